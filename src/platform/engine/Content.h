@@ -1,0 +1,46 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Reflection.h"
+
+namespace hedgerow {
+
+// The shipped files: scenes, templates and the scene catalogue, read from one folder, plus any
+// texts a test adds in memory. Names never reach outside the folder.
+class Content {
+ public:
+  explicit Content(std::string root);
+  const std::string& Root() const { return root_; }
+
+  // The catalogue (scenes.json: {"scenes": [names in build order]}) gives scenes their indices.
+  int SceneIndex(const std::string& name) const;  // -1 when not listed
+  std::string SceneName(int index) const;          // "" when out of range
+  bool HasScene(const std::string& name) const;
+  bool HasTemplate(const std::string& name) const;
+  Json ReadScene(const std::string& name) const;  // throws ContentError
+  const Json& ReadTemplate(const std::string& name);  // cached; throws ContentError
+  std::string SceneFile(const std::string& name) const;
+  std::string TemplateFile(const std::string& name) const;
+
+  void AddScene(const std::string& name, const std::string& jsonText);
+  void AddTemplate(const std::string& name, const std::string& jsonText);
+  void SetCatalogue(std::vector<std::string> scenes) { catalogue_ = std::move(scenes); }
+
+  // A safe content name: letters, digits, space, '_', '-', '.', never "..".
+  static bool ValidName(const std::string& name);
+  // Parses JSON with a message naming the file, line and column on failure.
+  static Json Parse(const std::string& file, const std::string& text);
+
+ private:
+  Json ReadFile(const std::string& kind, const std::string& file,
+                const std::map<std::string, std::string>& memory, const std::string& name) const;
+
+  std::string root_;
+  std::vector<std::string> catalogue_;
+  std::map<std::string, std::string> memoryScenes_, memoryTemplates_;
+  std::map<std::string, Json> templateCache_;
+};
+
+}  // namespace hedgerow

@@ -1,0 +1,201 @@
+#include "platform/engine/FieldTraits.h"
+
+#include <cstdio>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace hedgerow {
+
+std::string ObjectPath(const GameObject* object) { return object ? object->Path() : ""; }
+
+std::string ComponentPath(const Component* component) {
+  if (!component) return "";
+  return component->Object().Path() + ":" + component->Type().name;
+}
+
+const TypeInfo& ComponentTypeOf(const Component* component) { return component->Type(); }
+
+void ReadFloats(float* out, int n, const Json& j, LoadContext& c) {
+  if (!j.is_array() || static_cast<int>(j.size()) != n)
+    c.Fail("expected a list of " + std::to_string(n) + " numbers");
+  for (int i = 0; i < n; ++i) {
+    if (!j[i].is_number()) c.Fail("expected a list of " + std::to_string(n) + " numbers");
+    out[i] = j[i].get<float>();
+  }
+}
+
+void FieldTraits<Color>::Read(Color& v, const Json& j, LoadContext& c) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    unsigned r = 0, g = 0, b = 0, a = 255;
+    int n = 0;
+    bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+              (n = std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a)) >= 3 &&
+              (s.size() == 9) == (n == 4);
+    if (!ok) c.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+    v = Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    return;
+  }
+  if (j.is_array() && j.size() == 3) {
+    Vec3 rgb;
+    ReadFloats(&rgb.x, 3, j, c);
+    v = Color{rgb.x, rgb.y, rgb.z, 1.0f};
+    return;
+  }
+  Vec4 rgba;
+  ReadFloats(&rgba.x, 4, j, c);
+  v = Color{rgba.x, rgba.y, rgba.z, rgba.w};
+}
+
+void FieldTraits<Ref<GameObject>>::Read(Ref<GameObject>& v, const Json& j, LoadContext& c) {
+  if (j.is_null()) {
+    v = nullptr;
+    return;
+  }
+  if (!j.is_string()) c.Fail("expected an object reference \"@path\"");
+  std::string s = j.get<std::string>();
+  if (s.empty() || s[0] != '@') c.Fail("expected an object reference \"@path\", got \"" + s + "\"");
+  v = c.ResolveObject(s.substr(1));
+}
+
+Json FieldTraits<Ref<GameObject>>::Write(const Ref<GameObject>& v) {
+  if (!v) return nullptr;
+  return "@" + ObjectPath(v.Get());
+}
+
+void FieldTraits<TemplateRef>::Read(TemplateRef& v, const Json& j, LoadContext& c) {
+  if (j.is_null()) {
+    v = {};
+    return;
+  }
+  const std::string prefix = "template:";
+  if (!j.is_string() || j.get<std::string>().rfind(prefix, 0) != 0)
+    c.Fail("expected a template reference \"template:Name\"");
+  std::string name = j.get<std::string>().substr(prefix.size());
+  c.CheckTemplate(name);
+  v.name = name;
+}
+
+static Arg ReadArgument(const OpInfo& op, const Json& j, LoadContext& c) {
+  PointerScope scope(c, "argument");
+  switch (op.kind) {
+    case ArgKind::None:
+      c.Fail("operation \"" + op.name + "\" takes no argument");
+    case ArgKind::Int:
+      if (!j.is_number_integer()) c.Fail("operation \"" + op.name + "\" takes an integer");
+      return Arg::Int(j.get<int>());
+    case ArgKind::Bool:
+      if (!j.is_boolean()) c.Fail("operation \"" + op.name + "\" takes true or false");
+      return Arg::Bool(j.get<bool>());
+    case ArgKind::Float:
+      if (!j.is_number()) c.Fail("operation \"" + op.name + "\" takes a number");
+      return Arg::Float(j.get<float>());
+    case ArgKind::String:
+      if (!j.is_string()) c.Fail("operation \"" + op.name + "\" takes a string");
+      return Arg::String(j.get<std::string>());
+    case ArgKind::Object: {
+      Ref<GameObject> o;
+      FieldTraits<Ref<GameObject>>::Read(o, j, c);
+      return Arg::Object(o.Get());
+    }
+    case ArgKind::Component: {
+      if (!j.is_string()) c.Fail("operation \"" + op.name + "\" takes a component \"@path:Type\"");
+      std::string s = j.get<std::string>();
+      auto colon = s.rfind(':');
+      if (s.empty() || s[0] != '@' || colon == std::string::npos)
+        c.Fail("expected a component reference \"@path:Type\", got \"" + s + "\"");
+      Component* comp = c.ResolveComponent(s.substr(1, colon - 1), s.substr(colon + 1));
+      if (op.argType && op.argType->isInstance && !op.argType->isInstance(comp))
+        c.Fail("\"" + s + "\" is not a " + op.argType->name);
+      return Arg::Of(comp);
+    }
+  }
+  return {};
+}
+
+void FieldTraits<Binding>::Read(Binding& v, const Json& j, LoadContext& c) {
+  if (!j.is_object()) c.Fail("expected a binding {\"target\", \"component\", \"operation\", \"argument\"}");
+  for (auto& [key, value] : j.items())
+    if (key != "target" && key != "component" && key != "operation" && key != "argument") {
+      PointerScope scope(c, key);
+      c.Fail("unknown binding key \"" + key + "\"");
+    }
+  Binding b;
+  {
+    PointerScope scope(c, "target");
+    if (!j.contains("target")) c.Fail("a binding needs a target");
+    FieldTraits<Ref<GameObject>>::Read(b.target, j["target"], c);
+    if (!b.target) c.Fail("a binding needs a target");
+  }
+  const TypeInfo* type = nullptr;
+  {
+    PointerScope scope(c, "component");
+    if (!j.contains("component") || !j["component"].is_string()) c.Fail("a binding needs a component type");
+    b.component = j["component"].get<std::string>();
+    type = c.FindType(b.component);
+    if (!type) c.Fail("unknown component type \"" + b.component + "\"");
+    if (!b.target->GetComponent(*type))
+      c.Fail("object \"" + b.target->Path() + "\" has no " + b.component);
+  }
+  const OpInfo* op = nullptr;
+  {
+    PointerScope scope(c, "operation");
+    if (!j.contains("operation") || !j["operation"].is_string()) c.Fail("a binding needs an operation");
+    b.operation = j["operation"].get<std::string>();
+    op = type->FindOp(b.operation);
+    if (!op) c.Fail(b.component + " has no operation \"" + b.operation + "\"");
+  }
+  if (j.contains("argument") && !j["argument"].is_null()) b.argument = ReadArgument(*op, j["argument"], c);
+  v = std::move(b);
+}
+
+Json FieldTraits<Binding>::Write(const Binding& v) {
+  Json out;
+  out["target"] = FieldTraits<Ref<GameObject>>::Write(v.target);
+  out["component"] = v.component;
+  out["operation"] = v.operation;
+  switch (v.argument.kind) {
+    case ArgKind::None: break;
+    case ArgKind::Int: out["argument"] = v.argument.i; break;
+    case ArgKind::Bool: out["argument"] = v.argument.b; break;
+    case ArgKind::Float: out["argument"] = v.argument.f; break;
+    case ArgKind::String: out["argument"] = v.argument.s; break;
+    case ArgKind::Object:
+    case ArgKind::Component: out["argument"] = v.argument.ToString(); break;
+  }
+  return out;
+}
+
+bool Binding::Invoke() const { return Invoke(Arg{}); }
+
+bool Binding::Invoke(const Arg& dynamicArgument) const {
+  GameObject* t = target.Get();
+  if (!t || t->Destroying()) return false;
+  Engine& engine = t->GetEngine();
+  const TypeInfo* type = engine.Types().Find(component);
+  Component* c = type ? t->GetComponent(*type) : nullptr;
+  if (!c) {
+    engine.GetLog().Warning("Binding skipped: \"" + t->Path() + "\" has no " + component);
+    return false;
+  }
+  return c->CallOperation(operation, argument.kind == ArgKind::None ? dynamicArgument : argument);
+}
+
+void ReadStructFields(const TypeInfo& type, void* owner, const Json& j, LoadContext& c) {
+  if (!j.is_object()) c.Fail("expected an object of " + type.name + " fields");
+  for (auto& [key, value] : j.items()) {
+    PointerScope scope(c, key);
+    const FieldInfo* f = type.FindField(key);
+    if (!f) c.Fail(type.name + " has no field \"" + key + "\"");
+    f->read(owner, value, c);
+  }
+}
+
+Json WriteStructFields(const TypeInfo& type, const void* owner) {
+  Json out = Json::object();
+  for (auto& f : type.fields) out[f.name] = f.write(owner);
+  return out;
+}
+
+}  // namespace hedgerow

@@ -1,0 +1,280 @@
+#pragma once
+// Field types that content files can set. Included by Component.h.
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Reflection.h"
+
+namespace hedgerow {
+
+std::string ObjectPath(const GameObject* object);
+std::string ComponentPath(const Component* component);
+const TypeInfo& ComponentTypeOf(const Component* component);
+
+// A template named in content ("template:Soldier"); spawned with Engine::Instantiate.
+struct TemplateRef {
+  std::string name;
+  bool Empty() const { return name.empty(); }
+  bool operator==(const TemplateRef&) const = default;
+};
+
+// A button or event binding: which operation of which component of which object, with what argument.
+struct Binding {
+  Ref<GameObject> target;
+  std::string component;
+  std::string operation;
+  Arg argument;
+
+  // Calls the operation; a target destroyed since is skipped. Returns whether the call happened.
+  bool Invoke() const;
+  // Called on a signal that carries its own value (a toggle's state, a slider's value) when the
+  // binding names no fixed argument.
+  bool Invoke(const Arg& dynamicArgument) const;
+};
+
+template <>
+struct FieldTraits<bool> {
+  static const char* Name() { return "bool"; }
+  static void Read(bool& v, const Json& j, LoadContext& c) {
+    if (!j.is_boolean()) c.Fail("expected true or false");
+    v = j.get<bool>();
+  }
+  static Json Write(const bool& v) { return v; }
+};
+
+template <>
+struct FieldTraits<int> {
+  static const char* Name() { return "int"; }
+  static void Read(int& v, const Json& j, LoadContext& c) {
+    if (!j.is_number_integer()) c.Fail("expected an integer");
+    v = j.get<int>();
+  }
+  static Json Write(const int& v) { return v; }
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static const char* Name() { return "enum"; }
+  static void Read(E& v, const Json& j, LoadContext& c) {
+    if (!j.is_number_integer()) c.Fail("expected an integer");
+    v = static_cast<E>(j.get<int>());
+  }
+  static Json Write(const E& v) { return static_cast<int>(v); }
+};
+
+template <>
+struct FieldTraits<float> {
+  static const char* Name() { return "float"; }
+  static void Read(float& v, const Json& j, LoadContext& c) {
+    if (!j.is_number()) c.Fail("expected a number");
+    v = j.get<float>();
+  }
+  static Json Write(const float& v) { return v; }
+};
+
+template <>
+struct FieldTraits<double> {
+  static const char* Name() { return "double"; }
+  static void Read(double& v, const Json& j, LoadContext& c) {
+    if (!j.is_number()) c.Fail("expected a number");
+    v = j.get<double>();
+  }
+  static Json Write(const double& v) { return v; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+  static const char* Name() { return "string"; }
+  static void Read(std::string& v, const Json& j, LoadContext& c) {
+    if (!j.is_string()) c.Fail("expected a string");
+    v = j.get<std::string>();
+  }
+  static Json Write(const std::string& v) { return v; }
+};
+
+void ReadFloats(float* out, int n, const Json& j, LoadContext& c);
+
+template <>
+struct FieldTraits<Vec2> {
+  static const char* Name() { return "vec2"; }
+  static void Read(Vec2& v, const Json& j, LoadContext& c) { ReadFloats(&v.x, 2, j, c); }
+  static Json Write(const Vec2& v) { return Json::array({v.x, v.y}); }
+};
+
+template <>
+struct FieldTraits<Vec3> {
+  static const char* Name() { return "vec3"; }
+  static void Read(Vec3& v, const Json& j, LoadContext& c) { ReadFloats(&v.x, 3, j, c); }
+  static Json Write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+};
+
+template <>
+struct FieldTraits<Vec4> {
+  static const char* Name() { return "vec4"; }
+  static void Read(Vec4& v, const Json& j, LoadContext& c) { ReadFloats(&v.x, 4, j, c); }
+  static Json Write(const Vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
+
+// Written as Euler angles in degrees.
+template <>
+struct FieldTraits<Quat> {
+  static const char* Name() { return "rotation"; }
+  static void Read(Quat& v, const Json& j, LoadContext& c) {
+    Vec3 e;
+    ReadFloats(&e.x, 3, j, c);
+    v = QuatFromEuler(e);
+  }
+  static Json Write(const Quat& v) { return FieldTraits<Vec3>::Write(EulerFromQuat(v)); }
+};
+
+// [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+template <>
+struct FieldTraits<Color> {
+  static const char* Name() { return "color"; }
+  static void Read(Color& v, const Json& j, LoadContext& c);
+  static Json Write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
+
+// "@path/from/root" (or null for none).
+template <>
+struct FieldTraits<Ref<GameObject>> {
+  static const char* Name() { return "object"; }
+  static void Read(Ref<GameObject>& v, const Json& j, LoadContext& c);
+  static Json Write(const Ref<GameObject>& v);
+};
+
+// "@path/from/root:Type" (or null for none).
+template <class T>
+struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static const char* Name() { return "component"; }
+  static void Read(Ref<T>& v, const Json& j, LoadContext& c) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    if (!j.is_string()) c.Fail("expected a component reference \"@path:Type\"");
+    std::string s = j.get<std::string>();
+    auto colon = s.rfind(':');
+    if (s.empty() || s[0] != '@' || colon == std::string::npos)
+      c.Fail("expected a component reference \"@path:Type\", got \"" + s + "\"");
+    Component* comp = c.ResolveComponent(s.substr(1, colon - 1), s.substr(colon + 1));
+    T* typed = dynamic_cast<T*>(comp);
+    if (!typed) c.Fail("\"" + s + "\" is not a " + TypeOf<T>().name);
+    v = typed;
+  }
+  static Json Write(const Ref<T>& v) {
+    if (!v) return nullptr;
+    return "@" + ComponentPath(v.Get());
+  }
+};
+
+template <>
+struct FieldTraits<TemplateRef> {
+  static const char* Name() { return "template"; }
+  static void Read(TemplateRef& v, const Json& j, LoadContext& c);
+  static Json Write(const TemplateRef& v) {
+    if (v.Empty()) return nullptr;
+    return "template:" + v.name;
+  }
+};
+
+// {"target": "@path", "component": "Type", "operation": "Name", "argument": value}
+template <>
+struct FieldTraits<Binding> {
+  static const char* Name() { return "binding"; }
+  static void Read(Binding& v, const Json& j, LoadContext& c);
+  static Json Write(const Binding& v);
+};
+
+template <class X>
+struct FieldTraits<std::vector<X>> {
+  static std::string NameString() { return std::string("list of ") + FieldTraits<X>::Name(); }
+  static const char* Name() {
+    static const std::string n = NameString();
+    return n.c_str();
+  }
+  static void Read(std::vector<X>& v, const Json& j, LoadContext& c) {
+    if (!j.is_array()) c.Fail("expected a list");
+    std::vector<X> out(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      PointerScope scope(c, std::to_string(i));
+      FieldTraits<X>::Read(out[i], j[i], c);
+    }
+    v = std::move(out);
+  }
+  static Json Write(const std::vector<X>& v) {
+    Json out = Json::array();
+    for (auto& x : v) out.push_back(FieldTraits<X>::Write(x));
+    return out;
+  }
+};
+
+// Plain data with its own static Reflect(TypeBuilder<S>&), written as a JSON object.
+void ReadStructFields(const TypeInfo& type, void* owner, const Json& j, LoadContext& c);
+Json WriteStructFields(const TypeInfo& type, const void* owner);
+
+template <class S>
+concept ReflectedStruct = !std::is_base_of_v<Component, S> && requires(TypeBuilder<S>& b) { S::Reflect(b); };
+
+template <class S>
+struct FieldTraits<S, std::enable_if_t<ReflectedStruct<S>>> {
+  static const char* Name() { return TypeOf<S>().name.c_str(); }
+  static void Read(S& v, const Json& j, LoadContext& c) { ReadStructFields(TypeOf<S>(), &v, j, c); }
+  static Json Write(const S& v) { return WriteStructFields(TypeOf<S>(), &v); }
+};
+
+template <class T>
+uint32_t HookMaskOf() {
+  uint32_t m = 0;
+#define HEDGEROW_HOOK(name) \
+  if constexpr (!std::is_same_v<decltype(&T::name), decltype(&Component::name)>) m |= Hook::name;
+  HEDGEROW_HOOK(Created)
+  HEDGEROW_HOOK(Activated)
+  HEDGEROW_HOOK(Deactivated)
+  HEDGEROW_HOOK(FirstFrame)
+  HEDGEROW_HOOK(Frame)
+  HEDGEROW_HOOK(AfterFrame)
+  HEDGEROW_HOOK(PhysicsStep)
+  HEDGEROW_HOOK(TriggerEnter)
+  HEDGEROW_HOOK(TriggerStay)
+  HEDGEROW_HOOK(TriggerExit)
+  HEDGEROW_HOOK(ContactEnter)
+  HEDGEROW_HOOK(ContactExit)
+  HEDGEROW_HOOK(ApplicationPause)
+  HEDGEROW_HOOK(ApplicationQuit)
+  HEDGEROW_HOOK(Destroyed)
+#undef HEDGEROW_HOOK
+  return m;
+}
+
+template <class T>
+TypeInfo& MutableTypeOf() {
+  static TypeInfo info = [] {
+    TypeInfo t;
+    t.name = DemangledName(typeid(T));
+    if constexpr (std::is_base_of_v<Component, T>) {
+      t.hooks = HookMaskOf<T>();
+      if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        t.factory = [] { return std::unique_ptr<Component>(new T()); };
+      t.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    }
+    if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+      TypeBuilder<T> builder(t);
+      T::Reflect(builder);
+    }
+    return t;
+  }();
+  return info;
+}
+
+template <class T>
+void Registry::Register(const std::string& name) {
+  TypeInfo& info = MutableTypeOf<T>();
+  info.name = name;
+  types_[name] = &info;
+}
+
+}  // namespace hedgerow

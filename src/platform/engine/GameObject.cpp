@@ -1,0 +1,175 @@
+#include "platform/engine/GameObject.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/Engine.h"
+
+namespace hedgerow {
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetTag(const std::string& tag) {
+  if (tag == tag_) return;
+  std::string old = tag_;
+  tag_ = tag;
+  engine_->IndexTag(*this, old, inScene_);
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  if (!inScene_ || destroying_) return;
+  bool parentActive = !parent_ || parent_->activeInHierarchy_;
+  if (!parentActive) return;
+  if (active)
+    engine_->ActivateSubtree(*this);
+  else
+    engine_->DeactivateSubtree(*this);
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorldTransform) {
+  if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+  Vec3 worldPos = Position();
+  Quat worldRot = Rotation();
+  Vec3 worldScale = LossyScale();
+  bool wasActive = activeInHierarchy_;
+  std::unique_ptr<GameObject> self = engine_->DetachFromOwner(*this);
+  if (!self) return;
+  parent_ = parent;
+  if (parent)
+    parent->children_.push_back(std::move(self));
+  else
+    engine_->roots_.push_back(std::move(self));
+  if (keepWorldTransform) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    Vec3 ps = parent ? parent->LossyScale() : Vec3(1.0f);
+    localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+  }
+  if (!inScene_ || destroying_) return;
+  bool nowActive = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (nowActive && !wasActive) engine_->ActivateSubtree(*this);
+  if (!nowActive && wasActive) engine_->DeactivateSubtree(*this);
+}
+
+int GameObject::SiblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : engine_->roots_;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  auto& list = parent_ ? parent_->children_ : engine_->roots_;
+  int from = SiblingIndex();
+  if (from < 0) return;
+  index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  auto self = std::move(list[static_cast<size_t>(from)]);
+  list.erase(list.begin() + from);
+  list.insert(list.begin() + index, std::move(self));
+}
+
+GameObject* GameObject::FindChild(const std::string& path) const {
+  const GameObject* at = this;
+  size_t start = 0;
+  while (at && start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const GameObject* next = nullptr;
+    for (auto& c : at->children_)
+      if (c->name_ == part && !c->destroying_) {
+        next = c.get();
+        break;
+      }
+    at = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<GameObject*>(at);
+}
+
+bool GameObject::IsChildOf(const GameObject* ancestor) const {
+  for (const GameObject* p = parent_; p; p = p->parent_)
+    if (p == ancestor) return true;
+  return false;
+}
+
+std::string GameObject::Path() const {
+  return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+glm::mat4 GameObject::LocalToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(glm::mat4(1.0f), localScale_);
+  return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+Vec3 GameObject::Position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void GameObject::SetPosition(const Vec3& world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quat GameObject::Rotation() const {
+  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
+
+void GameObject::SetRotation(const Quat& world) {
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
+}
+
+Vec3 GameObject::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+
+Vec3 GameObject::TransformPoint(const Vec3& local) const {
+  return Vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+
+Vec3 GameObject::InverseTransformPoint(const Vec3& world) const {
+  return Vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+}
+
+void GameObject::Translate(const Vec3& delta, bool worldSpace) {
+  SetPosition(Position() + (worldSpace ? delta : Rotation() * delta));
+}
+
+void GameObject::Rotate(const Vec3& eulerDegrees, bool worldSpace) {
+  Quat r = QuatFromEuler(eulerDegrees);
+  if (worldSpace)
+    SetRotation(r * Rotation());
+  else
+    localRotation_ = glm::normalize(localRotation_ * r);
+}
+
+void GameObject::LookAt(const Vec3& worldPoint, const Vec3& up) {
+  Vec3 d = worldPoint - Position();
+  if (glm::length(d) > 1e-6f) SetRotation(LookRotation(d, up));
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+  if (!type.factory) return nullptr;
+  return Attach(type.factory(), type, type.hooks);
+}
+
+Component* GameObject::GetComponent(const TypeInfo& type) const {
+  for (auto& c : components_)
+    if (!c->destroying_ && type.isInstance && type.isInstance(c.get())) return c.get();
+  return nullptr;
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo& type, uint32_t hooks) {
+  c->object_ = this;
+  c->type_ = &type;
+  c->hooks_ = hooks;
+  Component* raw = c.get();
+  components_.push_back(std::move(c));
+  engine_->OnComponentAttached(*raw);
+  return raw;
+}
+
+}  // namespace hedgerow

@@ -1,0 +1,182 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace hedgerow {
+
+class Engine;
+
+// An object of a scene: name, tag, layer, active flag, place in the hierarchy, transform and components.
+// Owned by its parent (or by the scene when it is a root); lives until destroyed or its scene unloads.
+class GameObject : public Trackable {
+ public:
+  GameObject(Engine& engine, std::string name);
+  ~GameObject() override;
+
+  Engine& GetEngine() const { return *engine_; }
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(const std::string& tag);
+  bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool ActiveSelf() const { return activeSelf_; }
+  // Own flag and every parent's, and part of the running scene.
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  bool InScene() const { return inScene_; }
+  bool Destroying() const { return destroying_; }
+
+  // Hierarchy
+  GameObject* Parent() const { return parent_; }
+  // Moves this object under `parent` (nullptr: a root of the scene), at the end of its children.
+  void SetParent(GameObject* parent, bool keepWorldTransform = true);
+  size_t ChildCount() const { return children_.size(); }
+  GameObject* Child(size_t index) const { return children_.at(index).get(); }
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  // A direct child by name, or a path of names separated by '/'; inactive ones too.
+  GameObject* FindChild(const std::string& path) const;
+  bool IsChildOf(const GameObject* ancestor) const;
+  // The names from the scene root down to this object, joined by '/'.
+  std::string Path() const;
+
+  // Transform. World values are derived from the parents on each call.
+  const Vec3& LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  const Quat& LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  const Vec3& LocalScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  Vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = QuatFromEuler(e); }
+
+  Vec3 Position() const;
+  void SetPosition(const Vec3& world);
+  Quat Rotation() const;
+  void SetRotation(const Quat& world);
+  Vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
+  void SetEulerAngles(const Vec3& e) { SetRotation(QuatFromEuler(e)); }
+  Vec3 LossyScale() const;
+  glm::mat4 LocalToWorld() const;
+  Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+  Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+  Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
+  Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(Rotation()) * world; }
+  void Translate(const Vec3& delta, bool worldSpace = false);
+  void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
+  void LookAt(const Vec3& worldPoint, const Vec3& up = Vec3(0, 1, 0));
+
+  // Components
+  template <class T>
+  T* AddComponent();
+  Component* AddComponent(const TypeInfo& type);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  Component* GetComponent(const TypeInfo& type) const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  size_t ComponentCount() const { return components_.size(); }
+  Component* ComponentAt(size_t i) const { return components_.at(i).get(); }
+
+ private:
+  friend class Engine;
+  friend class Component;
+  friend class SceneBuilder;
+
+  Component* Attach(std::unique_ptr<Component> c, const TypeInfo& type, uint32_t hooks);
+  template <class F>
+  void VisitSubtree(F&& f, bool includeInactive = true);
+
+  Engine* engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool inScene_ = false;
+  bool destroying_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1.0f};
+};
+
+template <class F>
+void GameObject::VisitSubtree(F&& f, bool includeInactive) {
+  if (!includeInactive && !activeInHierarchy_) return;
+  f(*this);
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->VisitSubtree(f, includeInactive);
+}
+
+template <class T>
+T* GameObject::AddComponent() {
+  static_assert(std::is_base_of_v<Component, T>);
+  return static_cast<T*>(Attach(std::make_unique<T>(), TypeOf<T>(), HookMaskOf<T>()));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (auto& child : children_)
+    if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  const_cast<GameObject*>(this)->VisitSubtree(
+      [&](GameObject& o) {
+        for (auto* t : o.GetComponents<T>()) out.push_back(t);
+      },
+      includeInactive);
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (auto* t = o->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return object_->GetComponent<T>();
+}
+
+}  // namespace hedgerow

@@ -1,0 +1,258 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Arg.h"
+#include "platform/engine/ContentError.h"
+#include "platform/engine/Routine.h"
+
+namespace hedgerow {
+
+using Json = nlohmann::json;
+
+class Component;
+class GameObject;
+class Engine;
+struct TypeInfo;
+
+// Bits of the lifecycle hooks a component class overrides.
+namespace Hook {
+enum : uint32_t {
+  Created = 1u << 0,
+  Activated = 1u << 1,
+  Deactivated = 1u << 2,
+  FirstFrame = 1u << 3,
+  Frame = 1u << 4,
+  AfterFrame = 1u << 5,
+  PhysicsStep = 1u << 6,
+  TriggerEnter = 1u << 7,
+  TriggerStay = 1u << 8,
+  TriggerExit = 1u << 9,
+  ContactEnter = 1u << 10,
+  ContactExit = 1u << 11,
+  ApplicationPause = 1u << 12,
+  ApplicationQuit = 1u << 13,
+  Destroyed = 1u << 14,
+};
+}
+
+// Resolves what a content file refers to while it is being loaded.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  virtual GameObject* ResolveObject(const std::string& path) = 0;
+  virtual Component* ResolveComponent(const std::string& path, const std::string& type) = 0;
+  // Checks that the template exists and can be read.
+  virtual void CheckTemplate(const std::string& name) = 0;
+  virtual const TypeInfo* FindType(const std::string& name) = 0;
+  [[noreturn]] void Fail(const std::string& what) const;
+
+  std::string file;     // shown in every message
+  std::string pointer;  // JSON pointer of the value being read
+};
+
+// Keeps the JSON pointer of the loader up to date while it descends.
+class PointerScope {
+ public:
+  PointerScope(LoadContext& ctx, const std::string& token) : ctx_(ctx), saved_(ctx.pointer) {
+    ctx.pointer += "/" + token;
+  }
+  ~PointerScope() { ctx_.pointer = saved_; }
+
+ private:
+  LoadContext& ctx_;
+  std::string saved_;
+};
+
+// How one C++ type is read from and written to content JSON. Specialise for new field types.
+template <class F, class Enable = void>
+struct FieldTraits;
+
+struct FieldInfo {
+  std::string name;
+  std::string typeName;
+  // Owner is the component (as Component*) or the plain struct the field belongs to.
+  std::function<void(void* owner, const Json&, LoadContext&)> read;
+  std::function<Json(const void* owner)> write;
+};
+
+struct OpInfo {
+  std::string name;
+  ArgKind kind = ArgKind::None;
+  const TypeInfo* argType = nullptr;  // for component arguments
+  std::function<void(Component&, const Arg&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> factory;  // empty for abstract classes and structs
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+  uint32_t hooks = 0;
+  std::function<bool(const Component*)> isInstance;  // does this component belong to the class
+
+  const FieldInfo* FindField(const std::string& n) const {
+    for (auto& f : fields)
+      if (f.name == n) return &f;
+    return nullptr;
+  }
+  const OpInfo* FindOp(const std::string& n) const {
+    for (auto& o : ops)
+      if (o.name == n) return &o;
+    return nullptr;
+  }
+};
+
+std::string DemangledName(const std::type_info& info);
+void StartRoutineOn(Component& c, Routine routine);
+GameObject* ArgObject(const Arg& a);
+Component* ArgComponent(const Arg& a);
+
+template <class T>
+TypeInfo& MutableTypeOf();
+// The reflected description of a class, built on first use; a class never registered goes by its C++ name.
+template <class T>
+const TypeInfo& TypeOf() {
+  return MutableTypeOf<T>();
+}
+
+template <class T>
+uint32_t HookMaskOf();
+
+// Lists the fields and operations of a component class, once, in its static Reflect(TypeBuilder<T>&).
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class C, class F>
+  TypeBuilder& Field(const char* name, F C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    FieldInfo f;
+    f.name = name;
+    f.typeName = FieldTraits<F>::Name();
+    f.read = [member](void* owner, const Json& j, LoadContext& ctx) {
+      FieldTraits<F>::Read(Self(owner).*member, j, ctx);
+    };
+    f.write = [member](const void* owner) {
+      return FieldTraits<F>::Write(Self(const_cast<void*>(owner)).*member);
+    };
+    Replace(info_.fields, std::move(f));
+    return *this;
+  }
+
+  template <class C, class R, class... A>
+  TypeBuilder& Op(const char* name, R (C::*fn)(A...)) {
+    static_assert(sizeof...(A) <= 1, "operations take at most one argument");
+    static_assert(std::is_base_of_v<C, T>);
+    OpInfo op;
+    op.name = name;
+    if constexpr (sizeof...(A) == 0) {
+      op.kind = ArgKind::None;
+      op.call = [fn](Component& c, const Arg&) {
+        auto& self = static_cast<C&>(Cast(c));
+        if constexpr (std::is_same_v<R, Routine>)
+          StartRoutineOn(c, (self.*fn)());
+        else
+          (void)(self.*fn)();
+      };
+    } else {
+      using P = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
+      op.kind = KindOf<P>();
+      if constexpr (std::is_pointer_v<P> && !std::is_same_v<P, GameObject*>) {
+        using Target = std::remove_pointer_t<P>;
+        op.argType = &TypeOf<Target>();
+      }
+      op.call = [fn](Component& c, const Arg& a) {
+        auto& self = static_cast<C&>(Cast(c));
+        if constexpr (std::is_same_v<R, Routine>)
+          StartRoutineOn(c, (self.*fn)(Extract<P>(a)));
+        else
+          (void)(self.*fn)(Extract<P>(a));
+      };
+    }
+    Replace(info_.ops, std::move(op));
+    return *this;
+  }
+
+  // Takes in the fields and operations of a reflected base class.
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    const TypeInfo& base = TypeOf<B>();
+    for (auto& f : base.fields) Replace(info_.fields, FieldInfo(f));
+    for (auto& o : base.ops) Replace(info_.ops, OpInfo(o));
+    return *this;
+  }
+
+ private:
+  static T& Self(void* owner) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T&>(*static_cast<Component*>(owner));
+    else
+      return *static_cast<T*>(owner);
+  }
+  static T& Cast(Component& c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T&>(c);
+    else
+      static_assert(std::is_base_of_v<Component, T>, "only components have operations");
+  }
+  template <class V>
+  static void Replace(std::vector<V>& list, V&& item) {
+    for (auto& existing : list)
+      if (existing.name == item.name) {
+        existing = std::move(item);
+        return;
+      }
+    list.push_back(std::move(item));
+  }
+  template <class P>
+  static constexpr ArgKind KindOf() {
+    if constexpr (std::is_same_v<P, int>) return ArgKind::Int;
+    else if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
+    else if constexpr (std::is_same_v<P, std::string>) return ArgKind::String;
+    else if constexpr (std::is_same_v<P, GameObject*>) return ArgKind::Object;
+    else if constexpr (std::is_pointer_v<P> && std::is_base_of_v<Component, std::remove_pointer_t<P>>)
+      return ArgKind::Component;
+    else
+      static_assert(sizeof(P) == 0, "unsupported operation argument type");
+  }
+  template <class P>
+  static P Extract(const Arg& a) {
+    if constexpr (std::is_same_v<P, int>) return a.i;
+    else if constexpr (std::is_same_v<P, bool>) return a.b;
+    else if constexpr (std::is_same_v<P, float>) return a.f;
+    else if constexpr (std::is_same_v<P, std::string>) return a.s;
+    else if constexpr (std::is_same_v<P, GameObject*>) return ArgObject(a);
+    else return dynamic_cast<P>(ArgComponent(a));
+  }
+
+  TypeInfo& info_;
+};
+
+// Component classes known to scene files, by class name. Filled by one explicit call per folder.
+class Registry {
+ public:
+  template <class T>
+  void Register(const std::string& name);
+  const TypeInfo* Find(const std::string& name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : it->second;
+  }
+  std::vector<std::string> Names() const;
+
+ private:
+  std::unordered_map<std::string, const TypeInfo*> types_;
+};
+
+}  // namespace hedgerow

@@ -1,0 +1,285 @@
+#include "platform/engine/SceneBuilder.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+
+namespace hedgerow {
+
+namespace {
+constexpr size_t kMaxTemplateDepth = 16;
+
+bool IsComment(const std::string& key) { return key == "comment"; }
+}  // namespace
+
+std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildScene(const std::string& sceneName) {
+  Content& content = engine_.GetContent();
+  Json doc = content.ReadScene(sceneName);
+  return BuildSceneFrom(content.SceneFile(sceneName), doc);
+}
+
+std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildSceneFrom(const std::string& file, const Json& doc) {
+  frames_.push_back({file, {}, false});
+  size_t frame = frames_.size() - 1;
+  current_ = frame;
+  this->file = file;
+  pointer.clear();
+  if (!doc.is_object()) Fail("a scene is an object with an \"objects\" list");
+  for (auto& [key, value] : doc.items())
+    if (key != "objects" && !IsComment(key)) {
+      PointerScope scope(*this, key);
+      Fail("unknown scene key \"" + key + "\"");
+    }
+  if (!doc.contains("objects") || !doc["objects"].is_array()) Fail("a scene needs an \"objects\" list");
+  std::vector<std::unique_ptr<GameObject>> roots;
+  std::vector<PendingFields> pending;
+  const Json& objects = doc["objects"];
+  for (size_t i = 0; i < objects.size(); ++i) {
+    current_ = frame;
+    this->file = file;
+    PointerScope a(*this, "objects");
+    PointerScope b(*this, std::to_string(i));
+    roots.push_back(BuildObject(objects[i], nullptr, pending, frame));
+    frames_[frame].roots.push_back(roots.back().get());
+  }
+  ApplyFields(pending);
+  return roots;
+}
+
+std::unique_ptr<GameObject> SceneBuilder::BuildTemplate(const std::string& templateName) {
+  return BuildTemplateObject(templateName, 0);
+}
+
+std::unique_ptr<GameObject> SceneBuilder::BuildTemplateObject(const std::string& name, size_t depth) {
+  if (depth > kMaxTemplateDepth) Fail("templates nest too deep (a template contains itself?) at \"" + name + "\"");
+  Content& content = engine_.GetContent();
+  if (!Content::ValidName(name) || !content.HasTemplate(name)) Fail("unknown template \"" + name + "\"");
+  keepAlive_.push_back(content.ReadTemplate(name));
+  const Json& doc = keepAlive_.back();
+  size_t saved = current_;
+  std::string savedFile = this->file, savedPointer = pointer;
+  frames_.push_back({content.TemplateFile(name), {}, true});
+  size_t frame = frames_.size() - 1;
+  current_ = frame;
+  this->file = frames_[frame].file;
+  pointer.clear();
+  std::vector<PendingFields> pending;
+  ++templateDepth_;
+  auto root = BuildObject(doc, nullptr, pending, frame);
+  --templateDepth_;
+  frames_[frame].roots = {root.get()};
+  ApplyFields(pending);
+  current_ = saved;
+  this->file = savedFile;
+  pointer = savedPointer;
+  return root;
+}
+
+void SceneBuilder::ApplyTransform(GameObject& o, const Json& j) {
+  if (j.contains("position")) {
+    PointerScope s(*this, "position");
+    FieldTraits<Vec3>::Read(o.localPosition_, j["position"], *this);
+  }
+  if (j.contains("rotation")) {
+    PointerScope s(*this, "rotation");
+    FieldTraits<Quat>::Read(o.localRotation_, j["rotation"], *this);
+  }
+  if (j.contains("scale")) {
+    PointerScope s(*this, "scale");
+    FieldTraits<Vec3>::Read(o.localScale_, j["scale"], *this);
+  }
+}
+
+std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject* parent,
+                                                      std::vector<PendingFields>& pending, size_t frame) {
+  if (!j.is_object()) Fail("an object entry must be a JSON object");
+  static const std::vector<std::string> keys = {"name",  "tag",        "layer",    "active",   "position",
+                                                "rotation", "scale", "components", "children", "template",
+                                                "overrides"};
+  for (auto& [key, value] : j.items()) {
+    if (IsComment(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+    PointerScope s(*this, key);
+    Fail("unknown object key \"" + key + "\"");
+  }
+  std::unique_ptr<GameObject> obj;
+  if (j.contains("template")) {
+    PointerScope s(*this, "template");
+    if (!j["template"].is_string()) Fail("expected a template name");
+    obj = BuildTemplateObject(j["template"].get<std::string>(), templateDepth_ + 1);
+    if (j.contains("components")) {
+      PointerScope c(*this, "components");
+      Fail("a template instance changes components through \"overrides\"");
+    }
+  } else {
+    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
+      PointerScope s(*this, "name");
+      Fail("an object needs a name");
+    }
+    obj = std::make_unique<GameObject>(engine_, j["name"].get<std::string>());
+  }
+  GameObject& o = *obj;
+  o.parent_ = parent;
+  if (j.contains("name")) {
+    PointerScope s(*this, "name");
+    if (!j["name"].is_string() || j["name"].get<std::string>().empty()) Fail("an object needs a name");
+    std::string n = j["name"].get<std::string>();
+    if (n.find('/') != std::string::npos) Fail("object names cannot contain '/'");
+    o.name_ = n;
+  }
+  if (j.contains("tag")) {
+    PointerScope s(*this, "tag");
+    FieldTraits<std::string>::Read(o.tag_, j["tag"], *this);
+  }
+  if (j.contains("layer")) {
+    PointerScope s(*this, "layer");
+    FieldTraits<int>::Read(o.layer_, j["layer"], *this);
+    if (o.layer_ < 0 || o.layer_ > 31) Fail("a layer is a number from 0 to 31");
+  }
+  if (j.contains("active")) {
+    PointerScope s(*this, "active");
+    FieldTraits<bool>::Read(o.activeSelf_, j["active"], *this);
+  }
+  ApplyTransform(o, j);
+  if (j.contains("components")) {
+    PointerScope s(*this, "components");
+    const Json& comps = j["components"];
+    if (!comps.is_array()) Fail("expected a list of components");
+    for (size_t i = 0; i < comps.size(); ++i) {
+      PointerScope ci(*this, std::to_string(i));
+      const Json& cj = comps[i];
+      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) Fail("a component needs a \"type\"");
+      std::string typeName = cj["type"].get<std::string>();
+      const TypeInfo* type = FindType(typeName);
+      if (!type) {
+        PointerScope t(*this, "type");
+        Fail("unknown component type \"" + typeName + "\"");
+      }
+      if (!type->factory) Fail("component type \"" + typeName + "\" cannot be created from content");
+      Component* c = o.AddComponent(*type);
+      if (cj.contains("enabled")) {
+        PointerScope e(*this, "enabled");
+        bool enabled = true;
+        FieldTraits<bool>::Read(enabled, cj["enabled"], *this);
+        c->enabled_ = enabled;
+      }
+      pending.push_back({c, &cj, pointer, frame});
+    }
+  }
+  if (j.contains("children")) {
+    PointerScope s(*this, "children");
+    const Json& kids = j["children"];
+    if (!kids.is_array()) Fail("expected a list of children");
+    for (size_t i = 0; i < kids.size(); ++i) {
+      PointerScope ci(*this, std::to_string(i));
+      o.children_.push_back(BuildObject(kids[i], &o, pending, frame));
+    }
+  }
+  if (j.contains("overrides")) {
+    if (!j.contains("template")) {
+      PointerScope s(*this, "overrides");
+      Fail("only a template instance has overrides");
+    }
+    PointerScope s(*this, "overrides");
+    ApplyOverrides(o, j["overrides"], pending, frame);
+  }
+  return obj;
+}
+
+void SceneBuilder::ApplyOverrides(GameObject& instance, const Json& overrides, std::vector<PendingFields>& pending,
+                                  size_t frame) {
+  if (!overrides.is_object()) Fail("overrides are an object of \"Class\" or \"Child/Path:Class\" keys");
+  for (auto& [key, fields] : overrides.items()) {
+    PointerScope s(*this, key);
+    auto colon = key.rfind(':');
+    std::string path = colon == std::string::npos ? "" : key.substr(0, colon);
+    std::string typeName = colon == std::string::npos ? key : key.substr(colon + 1);
+    GameObject* target = path.empty() ? &instance : instance.FindChild(path);
+    if (!target) Fail("the template instance has no child \"" + path + "\"");
+    const TypeInfo* type = FindType(typeName);
+    if (!type) Fail("unknown component type \"" + typeName + "\"");
+    Component* c = target->GetComponent(*type);
+    if (!c) Fail("\"" + target->name_ + "\" has no " + typeName);
+    if (!fields.is_object()) Fail("expected an object of fields");
+    pending.push_back({c, &fields, pointer, frame});
+  }
+}
+
+void SceneBuilder::ApplyFields(std::vector<PendingFields>& pending) {
+  for (auto& p : pending) {
+    current_ = p.frame;
+    this->file = frames_[p.frame].file;
+    pointer = p.pointer;
+    const TypeInfo& type = p.component->Type();
+    for (auto& [key, value] : p.fields->items()) {
+      if (key == "type" || key == "enabled" || IsComment(key)) continue;
+      PointerScope s(*this, key);
+      const FieldInfo* f = type.FindField(key);
+      if (!f) Fail(type.name + " has no field \"" + key + "\"");
+      f->read(static_cast<Component*>(p.component), value, *this);
+    }
+  }
+}
+
+GameObject* SceneBuilder::ResolveObject(const std::string& path) {
+  const Frame& f = frames_[current_];
+  if (f.isTemplate) {
+    GameObject* root = f.roots.empty() ? nullptr : f.roots[0];
+    if (!root) Fail("no object \"@" + path + "\"");
+    if (path.empty()) return root;
+    if (GameObject* o = root->FindChild(path)) return o;
+    Fail("no object \"@" + path + "\" in the template");
+  }
+  if (path.empty()) Fail("\"@\" alone names no object in a scene");
+  size_t slash = path.find('/');
+  std::string first = path.substr(0, slash);
+  for (GameObject* root : f.roots) {
+    if (root->name_ != first) continue;
+    if (slash == std::string::npos) return root;
+    if (GameObject* o = root->FindChild(path.substr(slash + 1))) return o;
+  }
+  Fail("no object \"@" + path + "\" in the scene");
+}
+
+Component* SceneBuilder::ResolveComponent(const std::string& path, const std::string& typeName) {
+  GameObject* o = ResolveObject(path);
+  const TypeInfo* type = FindType(typeName);
+  if (!type) Fail("unknown component type \"" + typeName + "\"");
+  Component* c = o->GetComponent(*type);
+  if (!c) Fail("\"@" + path + "\" has no " + typeName);
+  return c;
+}
+
+void SceneBuilder::CheckTemplate(const std::string& name) {
+  Content& content = engine_.GetContent();
+  if (!Content::ValidName(name) || !content.HasTemplate(name)) Fail("unknown template \"" + name + "\"");
+  content.ReadTemplate(name);
+}
+
+const TypeInfo* SceneBuilder::FindType(const std::string& name) { return engine_.Types().Find(name); }
+
+Json SceneBuilder::Dump(const GameObject& o) {
+  Json j;
+  j["name"] = o.Name();
+  j["tag"] = o.Tag();
+  j["layer"] = o.Layer();
+  j["active"] = o.ActiveSelf();
+  j["position"] = FieldTraits<Vec3>::Write(o.LocalPosition());
+  j["rotation"] = FieldTraits<Quat>::Write(o.LocalRotation());
+  j["scale"] = FieldTraits<Vec3>::Write(o.LocalScale());
+  Json comps = Json::array();
+  for (size_t i = 0; i < o.ComponentCount(); ++i) {
+    const Component* c = o.ComponentAt(i);
+    Json cj;
+    cj["type"] = c->Type().name;
+    cj["enabled"] = c->Enabled();
+    for (auto& f : c->Type().fields) cj[f.name] = f.write(static_cast<const Component*>(c));
+    comps.push_back(std::move(cj));
+  }
+  if (!comps.empty()) j["components"] = std::move(comps);
+  Json kids = Json::array();
+  for (size_t i = 0; i < o.ChildCount(); ++i) kids.push_back(Dump(*o.Child(i)));
+  if (!kids.empty()) j["children"] = std::move(kids);
+  return j;
+}
+
+}  // namespace hedgerow

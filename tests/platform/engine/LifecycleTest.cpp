@@ -1,0 +1,178 @@
+#include "EngineFixture.h"
+
+namespace hedgerow::test {
+
+std::vector<std::string>* Probe::calls = nullptr;
+
+namespace {
+
+// Spawns a child with a probe during its first Frame, to show where mid-frame objects start.
+class Spawner : public Component {
+ public:
+  bool done = false;
+  void Frame() override {
+    if (done) return;
+    done = true;
+    GameObject* child = GetEngine().CreateObject("Spawned");
+    child->AddComponent<Probe>();
+  }
+};
+
+class Quiet : public Component {};
+
+}  // namespace
+
+TEST_F(EngineTest, LifecycleOrderWithinAFrame) {
+  GameObject* a = engine.CreateObject("A", nullptr, false);
+  a->AddComponent<Probe>();
+  GameObject* b = engine.CreateObject("B", a);
+  b->AddComponent<Probe>();
+  EXPECT_TRUE(Take().empty()) << "nothing runs on an inactive object";
+
+  a->SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A.Created", "B.Created", "A.Activated", "B.Activated"}));
+
+  engine.Step(0.02);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A.FirstFrame", "B.FirstFrame", "A.PhysicsStep", "B.PhysicsStep",
+                                              "A.Frame", "B.Frame", "A.AfterFrame", "B.AfterFrame"}));
+
+  a->SetActive(false);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A.Deactivated", "B.Deactivated"}));
+  engine.Step(0.02);
+  EXPECT_TRUE(Take().empty());
+
+  a->SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A.Activated", "B.Activated"})) << "Created and FirstFrame run once";
+  engine.Destroy(a);
+  engine.Step(0.0);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A.Frame", "B.Frame", "A.AfterFrame", "B.AfterFrame",
+                                              "A.Deactivated", "B.Deactivated", "A.Destroyed", "B.Destroyed"}));
+}
+
+TEST_F(EngineTest, ObjectsSpawnedMidFrameStartNextFrame) {
+  engine.CreateObject("S")->AddComponent<Spawner>();
+  engine.Step(0.0);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Spawned.Created", "Spawned.Activated"}));
+  engine.Step(0.0);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Spawned.FirstFrame", "Spawned.Frame", "Spawned.AfterFrame"}));
+}
+
+TEST_F(EngineTest, DisabledComponentSkipsFramesButKeepsItsFirstFrame) {
+  GameObject* a = engine.CreateObject("A");
+  Probe* p = a->AddComponent<Probe>();
+  Take();
+  p->SetEnabled(false);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A.Deactivated"}));
+  engine.Step(0.0);
+  EXPECT_TRUE(Take().empty()) << "a component disabled before its first frame waits for it";
+  p->SetEnabled(true);
+  engine.Step(0.0);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A.Activated", "A.FirstFrame", "A.Frame", "A.AfterFrame"}));
+}
+
+TEST_F(EngineTest, HooksReachOnlyClassesThatOverrideThem) {
+  EXPECT_EQ(TypeOf<Quiet>().hooks, 0u);
+  EXPECT_NE(TypeOf<Probe>().hooks & Hook::Frame, 0u);
+  EXPECT_EQ(TypeOf<Spawner>().hooks, static_cast<uint32_t>(Hook::Frame));
+}
+
+TEST_F(EngineTest, PhysicsStepsFollowGameTime) {
+  GameObject* a = engine.CreateObject("A");
+  a->AddComponent<Probe>();
+  engine.Step(0.0);
+  Take();
+  engine.Step(0.05);  // two fixed steps of 0.02, 0.01 carried over
+  engine.Step(0.01);  // the carried 0.01 completes a third
+  engine.SetTimeScale(0.0);
+  engine.Step(1.0);  // frozen: none
+  int steps = 0;
+  for (auto& c : Take()) steps += c == "A.PhysicsStep";
+  EXPECT_EQ(steps, 3);
+  EXPECT_NEAR(engine.GetTime().gameTime, 0.06, 1e-9);
+  EXPECT_NEAR(engine.GetTime().realTime, 1.06, 1e-9);
+}
+
+TEST_F(EngineTest, DestroyIsDeferredAndRefsEmpty) {
+  GameObject* a = engine.CreateObject("A");
+  Probe* p = a->AddComponent<Probe>();
+  Ref<GameObject> ref(a);
+  Ref<Probe> pref(p);
+  engine.Destroy(a);
+  EXPECT_TRUE(ref) << "still there until the end of the frame";
+  engine.Step(0.0);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(pref);
+  EXPECT_EQ(engine.Find("A"), nullptr);
+
+  GameObject* b = engine.CreateObject("B");
+  Ref<GameObject> bref(b);
+  engine.Destroy(b, 1.0);
+  engine.SetTimeScale(0.0);
+  engine.Step(5.0);
+  EXPECT_TRUE(bref) << "a delayed destroy waits game time";
+  engine.SetTimeScale(1.0);
+  engine.Step(0.5);
+  EXPECT_TRUE(bref);
+  engine.Step(0.5);
+  EXPECT_FALSE(bref);
+}
+
+TEST_F(EngineTest, DestroyingAComponentLeavesItsObject) {
+  GameObject* a = engine.CreateObject("A");
+  Probe* p = a->AddComponent<Probe>();
+  engine.Step(0.0);
+  Take();
+  engine.Destroy(p);
+  engine.Step(0.0);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A.Frame", "A.AfterFrame", "A.Deactivated", "A.Destroyed"}));
+  EXPECT_EQ(a->GetComponent<Probe>(), nullptr);
+  EXPECT_EQ(engine.Find("A"), a);
+}
+
+TEST_F(EngineTest, FindByNamePathTagAndType) {
+  GameObject* hud = engine.CreateObject("HUD");
+  GameObject* dialogs = engine.CreateObject("Dialogs", hud);
+  GameObject* pause = engine.CreateObject("Pause", dialogs, false);
+  pause->AddComponent<Probe>();
+  GameObject* e1 = engine.CreateObject("Enemy");
+  GameObject* e2 = engine.CreateObject("Enemy2");
+  e1->SetTag("Flesh");
+  e2->SetTag("Flesh");
+
+  EXPECT_EQ(engine.Find("Dialogs"), dialogs);
+  EXPECT_EQ(engine.Find("Pause"), nullptr) << "inactive objects are not found by name";
+  EXPECT_EQ(engine.FindByPath("HUD/Dialogs/Pause"), pause);
+  EXPECT_EQ(hud->FindChild("Dialogs/Pause"), pause);
+  EXPECT_EQ(engine.FindObjectOfType<Probe>(), nullptr);
+  EXPECT_EQ(engine.FindObjectOfType<Probe>(true), pause->GetComponent<Probe>());
+  EXPECT_EQ(pause->Path(), "HUD/Dialogs/Pause");
+  EXPECT_EQ(engine.FindAllWithTag("Flesh"), (std::vector<GameObject*>{e1, e2}));
+  e1->SetActive(false);
+  EXPECT_EQ(engine.FindWithTag("Flesh"), e2);
+  e2->SetTag("Untagged");
+  EXPECT_EQ(engine.FindWithTag("Flesh"), nullptr);
+  engine.Destroy(e1);
+  engine.Step(0.0);
+  e1 = nullptr;
+  e1 = engine.CreateObject("Enemy3");
+  e1->SetTag("Flesh");
+  EXPECT_EQ(engine.FindAllWithTag("Flesh").size(), 1u);
+}
+
+TEST_F(EngineTest, TransformsCombineThroughParents) {
+  GameObject* parent = engine.CreateObject("P");
+  parent->SetPosition({10, 0, 0});
+  parent->SetEulerAngles({0, 90, 0});
+  GameObject* child = engine.CreateObject("C", parent);
+  child->SetLocalPosition({0, 0, 1});  // one unit ahead of the parent, which faces +X
+  Vec3 p = child->Position();
+  EXPECT_NEAR(p.x, 11.0f, 1e-5f);
+  EXPECT_NEAR(p.z, 0.0f, 1e-5f);
+  child->SetParent(nullptr);
+  EXPECT_NEAR(child->Position().x, 11.0f, 1e-5f) << "world transform kept on reparenting";
+  EXPECT_NEAR(child->EulerAngles().y, 90.0f, 1e-3f);
+  child->LookAt({11, 0, -5});
+  EXPECT_NEAR(child->Forward().z, -1.0f, 1e-5f);
+}
+
+}  // namespace hedgerow::test

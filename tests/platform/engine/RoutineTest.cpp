@@ -1,0 +1,165 @@
+#include "EngineFixture.h"
+
+namespace hedgerow::test {
+namespace {
+
+class Waiter : public Component {
+ public:
+  std::vector<std::string> log;
+  bool flag = false;
+
+  Routine GameWait() {
+    log.push_back("game start");
+    co_await WaitForSeconds(2.0);
+    log.push_back("game done");
+  }
+  Routine RealWait() {
+    co_await WaitForSecondsRealtime(4.0);
+    log.push_back("real done");
+  }
+  Routine Frames() {
+    for (int i = 0; i < 3; ++i) {
+      log.push_back("frame " + std::to_string(GetTime().frameCount));
+      co_await NextFrame();
+    }
+  }
+  Routine UntilFlag() {
+    co_await WaitUntil([this] { return flag; });
+    log.push_back("flag seen");
+  }
+  Routine Inner() {
+    co_await WaitForSeconds(1.0);
+    log.push_back("inner done");
+  }
+  Routine Outer() {
+    log.push_back("outer start");
+    co_await Inner();
+    log.push_back("outer done");
+  }
+  Routine Named() {
+    log.push_back("named");
+    co_return;
+  }
+  void Tick() { log.push_back("tick " + std::to_string(GetTime().gameTime)); }
+  void Once() { log.push_back("once"); }
+
+  static void Reflect(TypeBuilder<Waiter>& b) {
+    b.Op("Tick", &Waiter::Tick).Op("Once", &Waiter::Once).Op("Named", &Waiter::Named);
+  }
+};
+
+bool Has(const std::vector<std::string>& log, const std::string& s) {
+  return std::find(log.begin(), log.end(), s) != log.end();
+}
+
+}  // namespace
+
+TEST_F(EngineTest, GameTimeWaitsStopAtTimeScaleZeroButRealTimeWaitsGoOn) {
+  Waiter* w = engine.CreateObject("W")->AddComponent<Waiter>();
+  w->StartRoutine(w->GameWait());
+  w->StartRoutine(w->RealWait());
+  EXPECT_EQ(w->log, std::vector<std::string>{"game start"}) << "a routine runs at once to its first wait";
+  engine.SetTimeScale(0.0);
+  engine.StepFrames(300, 1.0 / 60);  // 5 s of real time, none of game time
+  EXPECT_TRUE(Has(w->log, "real done"));
+  EXPECT_FALSE(Has(w->log, "game done"));
+  engine.SetTimeScale(1.0);
+  engine.StepFrames(119, 1.0 / 60);
+  EXPECT_FALSE(Has(w->log, "game done"));
+  engine.StepFrames(2, 1.0 / 60);
+  EXPECT_TRUE(Has(w->log, "game done"));
+}
+
+TEST_F(EngineTest, RoutinesEndOnDeactivationNotOnDisable) {
+  GameObject* o = engine.CreateObject("W");
+  Waiter* w = o->AddComponent<Waiter>();
+  w->StartRoutine(w->GameWait());
+  w->SetEnabled(false);
+  engine.StepFrames(130, 1.0 / 60);
+  EXPECT_TRUE(Has(w->log, "game done")) << "a disabled component's routine goes on";
+
+  w->SetEnabled(true);
+  w->log.clear();
+  w->StartRoutine(w->GameWait());
+  o->SetActive(false);
+  o->SetActive(true);
+  engine.StepFrames(130, 1.0 / 60);
+  EXPECT_FALSE(Has(w->log, "game done")) << "deactivation ends the routine for good";
+  EXPECT_EQ(engine.RoutineCount(), 0u);
+
+  o->SetActive(false);
+  RoutineHandle h = w->StartRoutine(w->GameWait());
+  EXPECT_FALSE(h.Running()) << "an inactive object starts no routine";
+}
+
+TEST_F(EngineTest, RoutinesStopByHandleOrAllAtOnce) {
+  Waiter* w = engine.CreateObject("W")->AddComponent<Waiter>();
+  RoutineHandle a = w->StartRoutine(w->GameWait());
+  RoutineHandle b = w->StartRoutine(w->RealWait());
+  EXPECT_TRUE(a.Running());
+  w->StopRoutine(a);
+  EXPECT_FALSE(a.Running());
+  EXPECT_TRUE(b.Running());
+  w->StopAllRoutines();
+  EXPECT_FALSE(b.Running());
+  engine.StepFrames(300, 1.0 / 60);
+  EXPECT_EQ(w->log, std::vector<std::string>{"game start"});
+}
+
+TEST_F(EngineTest, FrameConditionAndNestedWaits) {
+  Waiter* w = engine.CreateObject("W")->AddComponent<Waiter>();
+  engine.Step(0.0);  // frame 1
+  w->StartRoutine(w->Frames());
+  w->StartRoutine(w->UntilFlag());
+  RoutineHandle outer = w->StartRoutine(w->Outer());
+  engine.StepFrames(3, 0.1);
+  EXPECT_EQ(std::count_if(w->log.begin(), w->log.end(), [](auto& s) { return s.rfind("frame", 0) == 0; }), 3);
+  EXPECT_TRUE(Has(w->log, "frame 1") && Has(w->log, "frame 2") && Has(w->log, "frame 3"));
+  EXPECT_FALSE(Has(w->log, "flag seen"));
+  w->flag = true;
+  engine.Step(0.1);
+  EXPECT_TRUE(Has(w->log, "flag seen"));
+  EXPECT_FALSE(Has(w->log, "inner done"));
+  engine.StepFrames(8, 0.1);
+  auto inner = std::find(w->log.begin(), w->log.end(), "inner done");
+  auto outerDone = std::find(w->log.begin(), w->log.end(), "outer done");
+  ASSERT_NE(inner, w->log.end());
+  ASSERT_NE(outerDone, w->log.end());
+  EXPECT_LT(inner, outerDone);
+  EXPECT_FALSE(outer.Running());
+}
+
+TEST_F(EngineTest, DelayedAndRepeatingCallsByName) {
+  Waiter* w = engine.CreateObject("W")->AddComponent<Waiter>();
+  w->Invoke("Once", 0.5);
+  w->InvokeRepeating("Tick", 0.0, 1.0);
+  EXPECT_TRUE(w->IsInvoking("Tick"));
+  engine.StepFrames(25, 0.1);  // 2.5 s
+  EXPECT_EQ(std::count(w->log.begin(), w->log.end(), "once"), 1);
+  EXPECT_EQ(std::count_if(w->log.begin(), w->log.end(), [](auto& s) { return s.rfind("tick", 0) == 0; }), 3);
+  w->CancelInvoke("Tick");
+  EXPECT_FALSE(w->IsInvoking("Tick"));
+  engine.StepFrames(20, 0.1);
+  EXPECT_EQ(std::count_if(w->log.begin(), w->log.end(), [](auto& s) { return s.rfind("tick", 0) == 0; }), 3);
+
+  w->Invoke("Once", 1.0);
+  engine.SetTimeScale(0.0);
+  engine.StepFrames(50, 0.1);
+  EXPECT_EQ(std::count(w->log.begin(), w->log.end(), "once"), 1) << "delayed calls wait game time";
+  w->CancelInvoke();
+  engine.SetTimeScale(1.0);
+  engine.StepFrames(20, 0.1);
+  EXPECT_EQ(std::count(w->log.begin(), w->log.end(), "once"), 1);
+
+  w->Invoke("NoSuchOperation", 0.0);
+  EXPECT_TRUE(engine.GetLog().Contains("NoSuchOperation"));
+}
+
+TEST_F(EngineTest, OperationsByNameStartRoutines) {
+  Waiter* w = engine.CreateObject("W")->AddComponent<Waiter>();
+  EXPECT_TRUE(w->CallOperation("Named"));
+  EXPECT_EQ(w->log, std::vector<std::string>{"named"});
+  EXPECT_FALSE(w->CallOperation("Tick", Arg::String("x"))) << "a wrong argument kind is refused";
+}
+
+}  // namespace hedgerow::test

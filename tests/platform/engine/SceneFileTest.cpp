@@ -1,0 +1,260 @@
+#include <filesystem>
+#include <fstream>
+
+#include "EngineFixture.h"
+
+namespace hedgerow::test {
+namespace {
+
+struct Look {
+  Color fog;
+  float intensity = 1.0f;
+  static void Reflect(TypeBuilder<Look>& b) { b.Field("fog", &Look::fog).Field("intensity", &Look::intensity); }
+};
+
+class Holder : public Component {
+ public:
+  int count = 0;
+  float speed = 0.0f;
+  bool armed = false;
+  std::string label;
+  Vec3 offset{0.0f};
+  Ref<GameObject> target;
+  Ref<Probe> probe;
+  TemplateRef spawn;
+  std::vector<Ref<GameObject>> points;
+  std::vector<Binding> onClick;
+  std::vector<Look> looks;
+
+  void Click() {
+    for (auto& b : onClick) b.Invoke();
+  }
+  static void Reflect(TypeBuilder<Holder>& b) {
+    b.Field("count", &Holder::count)
+        .Field("speed", &Holder::speed)
+        .Field("armed", &Holder::armed)
+        .Field("label", &Holder::label)
+        .Field("offset", &Holder::offset)
+        .Field("target", &Holder::target)
+        .Field("probe", &Holder::probe)
+        .Field("spawn", &Holder::spawn)
+        .Field("points", &Holder::points)
+        .Field("onClick", &Holder::onClick)
+        .Field("looks", &Holder::looks);
+  }
+};
+
+const char* kTemplate = R"({
+  "name": "Soldier", "tag": "Flesh", "layer": 13,
+  "components": [{"type": "Holder", "count": 1, "target": "@Head"}],
+  "children": [{"name": "Head", "tag": "Head", "components": [{"type": "Probe"}]}]
+})";
+
+const char* kScene = R"({
+  "objects": [
+    {"name": "HUD", "children": [
+      {"name": "Pause", "active": false, "components": [{"type": "Probe"}]},
+      {"name": "Button", "components": [{"type": "Holder",
+        "count": 3, "speed": 2.5, "armed": true, "label": "Ok", "offset": [1, 2, 3],
+        "target": "@HUD/Pause", "probe": "@HUD/Pause:Probe", "spawn": "template:Soldier",
+        "points": ["@Path/P1", "@Path/P2"],
+        "onClick": [{"target": "@HUD/Pause", "component": "Probe", "operation": "Count", "argument": 7},
+                    {"target": "@HUD/Pause", "component": "Probe", "operation": "Ping"}],
+        "looks": [{"fog": "#ff000080", "intensity": 0.5}]}]}
+    ]},
+    {"name": "Path", "children": [{"name": "P1", "position": [0, 0, 5]}, {"name": "P2"}]},
+    {"name": "Enemy", "template": "Soldier", "position": [4, 0, 0],
+     "overrides": {"Holder": {"count": 9, "points": ["@Path/P2"]}, "Head:Probe": {"frames": 2}}}
+  ]
+})";
+
+}  // namespace
+
+class SceneFileTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine.Types().Register<Holder>("Holder");
+    engine.GetContent().AddTemplate("Soldier", kTemplate);
+    engine.GetContent().AddScene("Level", kScene);
+  }
+  // Loads a scene text and returns the error logged, or "" when it loaded.
+  std::string LoadError(const std::string& text) {
+    engine.GetContent().AddScene("Broken", text);
+    size_t before = engine.GetLog().Count();
+    bool ok = engine.LoadScene("Broken");
+    if (ok) return "";
+    auto lines = engine.GetLog().Lines();
+    return lines.size() > before ? lines.back().text : "no message";
+  }
+};
+
+TEST_F(SceneFileTest, LoadsEveryKindOfField) {
+  ASSERT_TRUE(engine.LoadScene("Level"));
+  engine.Step(0.0);
+  ASSERT_EQ(engine.ActiveSceneName(), "Level");
+  Holder* h = engine.FindByPath("HUD/Button")->GetComponent<Holder>();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->count, 3);
+  EXPECT_FLOAT_EQ(h->speed, 2.5f);
+  EXPECT_TRUE(h->armed);
+  EXPECT_EQ(h->label, "Ok");
+  EXPECT_EQ(h->offset, Vec3(1, 2, 3));
+  EXPECT_EQ(h->target.Get(), engine.FindByPath("HUD/Pause"));
+  EXPECT_EQ(h->probe.Get(), engine.FindByPath("HUD/Pause")->GetComponent<Probe>());
+  EXPECT_EQ(h->spawn.name, "Soldier");
+  ASSERT_EQ(h->points.size(), 2u);
+  EXPECT_EQ(h->points[0]->Position(), Vec3(0, 0, 5));
+  ASSERT_EQ(h->looks.size(), 1u);
+  EXPECT_FLOAT_EQ(h->looks[0].fog.r, 1.0f);
+  EXPECT_NEAR(h->looks[0].fog.a, 128 / 255.0f, 1e-6f);
+
+  Take();
+  h->Click();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Pause.Count7", "Pause.Ping"})) << "bindings reach inactive targets";
+
+  GameObject* enemy = engine.FindByPath("Enemy");
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_EQ(enemy->Tag(), "Flesh");
+  EXPECT_EQ(enemy->Layer(), 13);
+  EXPECT_EQ(enemy->Position(), Vec3(4, 0, 0));
+  Holder* eh = enemy->GetComponent<Holder>();
+  EXPECT_EQ(eh->count, 9) << "the override wins over the template's value";
+  EXPECT_EQ(eh->target.Get(), enemy->FindChild("Head")) << "template paths start at its root";
+  EXPECT_EQ(eh->points[0].Get(), engine.FindByPath("Path/P2")) << "overrides may refer to the scene";
+  EXPECT_EQ(enemy->FindChild("Head")->GetComponent<Probe>()->frames, 2);
+  EXPECT_EQ(engine.FindAllWithTag("Head").size(), 1u);
+}
+
+TEST_F(SceneFileTest, SpawnedTemplatesAreIndependentCopies) {
+  engine.CreateObject("Anchor");
+  GameObject* a = engine.Instantiate("Soldier", {1, 0, 0});
+  GameObject* b = engine.Instantiate("Soldier", {2, 0, 0}, QuatFromEuler({0, 90, 0}));
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->GetComponent<Holder>()->target.Get(), a->FindChild("Head"));
+  EXPECT_EQ(b->GetComponent<Holder>()->target.Get(), b->FindChild("Head"));
+  EXPECT_NEAR(b->Forward().x, 1.0f, 1e-5f);
+  EXPECT_EQ(engine.FindAllWithTag("Flesh").size(), 2u);
+  EXPECT_EQ(engine.Instantiate("Missing"), nullptr);
+  EXPECT_TRUE(engine.GetLog().Contains("unknown template \"Missing\""));
+}
+
+TEST_F(SceneFileTest, LoadingReplacesTheOldSceneAtTheEndOfTheFrame) {
+  ASSERT_TRUE(engine.LoadScene("Level"));
+  engine.Step(0.0);
+  Ref<GameObject> hud(engine.FindByPath("HUD"));
+  Take();
+  ASSERT_TRUE(engine.LoadScene("Level"));
+  EXPECT_TRUE(hud) << "the old scene lives until the end of the frame";
+  engine.Step(0.0);
+  EXPECT_FALSE(hud);
+  auto calls = Take();
+  // The old probes were deactivated and destroyed; the new scene's were created.
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "Head.Deactivated"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "Head.Destroyed"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "Head.Created"), calls.end());
+  EXPECT_NE(engine.FindByPath("HUD"), nullptr);
+}
+
+TEST_F(SceneFileTest, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
+  auto op = engine.LoadSceneAsync("Level");
+  ASSERT_TRUE(op);
+  op->allowSceneActivation = false;
+  engine.StepFrames(10, 0.1);
+  EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+  EXPECT_FALSE(op->IsDone());
+  EXPECT_EQ(engine.FindByPath("HUD"), nullptr);
+  op->allowSceneActivation = true;
+  engine.Step(0.1);
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
+  EXPECT_EQ(engine.ActiveSceneName(), "Level");
+  EXPECT_NE(engine.FindByPath("HUD"), nullptr);
+}
+
+TEST_F(SceneFileTest, MissingSceneChangesNothing) {
+  engine.CreateObject("Keep");
+  EXPECT_FALSE(engine.LoadScene("Scene_Gameplay"));
+  EXPECT_FALSE(engine.LoadScene("../etc/passwd"));
+  engine.Step(0.0);
+  EXPECT_NE(engine.Find("Keep"), nullptr);
+  EXPECT_TRUE(engine.GetLog().Contains("Scene \"Scene_Gameplay\" is missing"));
+}
+
+TEST_F(SceneFileTest, BrokenFilesFailWithTheFileAndThePlace) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}", "Broken.json:3:"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "at /objects/0/components/0/type: unknown component type \"Nope\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "cuont": 1}]}]})",
+       "at /objects/0/components/0/cuont: Holder has no field \"cuont\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": "x"}]}]})",
+       "at /objects/0/components/0/count: expected an integer"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "@A/Nowhere"}]}]})",
+       "no object \"@A/Nowhere\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "probe": "@A:Probe"}]}]})",
+       "\"@A\" has no Probe"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "spawn": "template:Ghost"}]}]})",
+       "at /objects/0/components/0/spawn: unknown template \"Ghost\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Holder",
+          "onClick": [{"target": "@A", "component": "Probe", "operation": "Fly"}]}]}]})",
+       "at /objects/0/components/1/onClick/0/operation: Probe has no operation \"Fly\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Holder",
+          "onClick": [{"target": "@A", "component": "Probe", "operation": "Count", "argument": "x"}]}]}]})",
+       "onClick/0/argument: operation \"Count\" takes an integer"},
+      {R"({"objects": [{"name": "A", "colour": 1}]})", "at /objects/0/colour: unknown object key"},
+      {R"({"objects": [{"name": "E", "template": "Soldier", "overrides": {"Arm:Holder": {}}}]})",
+       "the template instance has no child \"Arm\""},
+  };
+  for (const Case& c : cases) {
+    engine.CreateObject("Keep");
+    std::string error = LoadError(c.text);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << "for " << c.text << "\n got: " << error;
+    EXPECT_NE(error.find("Broken.json"), std::string::npos) << error;
+  }
+  engine.Step(0.0);
+  EXPECT_NE(engine.Find("Keep"), nullptr) << "a broken scene changes nothing";
+}
+
+TEST_F(SceneFileTest, DumpReadsBackAsTheSameObject) {
+  ASSERT_TRUE(engine.LoadScene("Level"));
+  engine.Step(0.0);
+  Json dumped = engine.Dump(*engine.FindByPath("HUD"));
+  EXPECT_EQ(dumped["children"][1]["components"][0]["label"], "Ok");
+  EXPECT_EQ(dumped["children"][1]["components"][0]["target"], "@HUD/Pause");
+  EXPECT_EQ(dumped["children"][1]["components"][0]["onClick"][0]["argument"], 7);
+  Json scene = {{"objects", Json::array({dumped, Json::parse(R"({"name": "Path", "children": [{"name": "P1"},
+      {"name": "P2"}]})")})}};
+  engine.GetContent().AddScene("Again", scene.dump());
+  ASSERT_TRUE(engine.LoadScene("Again"));
+  engine.Step(0.0);
+  EXPECT_EQ(engine.Dump(*engine.FindByPath("HUD")), dumped);
+}
+
+TEST_F(SceneFileTest, ScenesLoadFromTheContentFolderByNameOrIndex) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::path(::testing::TempDir()) / "hedgerow-content-test";
+  fs::remove_all(root);
+  fs::create_directories(root / "scenes");
+  std::ofstream(root / "scenes.json") << R"({"scenes": ["First", "Second"]})";
+  std::ofstream(root / "scenes" / "First.json") << R"({"objects": [{"name": "One"}]})";
+  std::ofstream(root / "scenes" / "Second.json") << R"({"objects": [{"name": "Two"}]})";
+  EngineOptions o;
+  o.contentDir = root.string();
+  Engine e(o);
+  ASSERT_TRUE(e.LoadScene(1));
+  e.Step(0.0);
+  EXPECT_EQ(e.ActiveSceneName(), "Second");
+  EXPECT_EQ(e.ActiveSceneIndex(), 1);
+  ASSERT_TRUE(e.LoadScene("First"));
+  e.Step(0.0);
+  EXPECT_NE(e.Find("One"), nullptr);
+  EXPECT_FALSE(e.LoadScene(2));
+  fs::remove_all(root);
+}
+
+}  // namespace hedgerow::test
