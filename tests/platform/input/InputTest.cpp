@@ -1,0 +1,156 @@
+#include "InputFixture.h"
+
+namespace hedgerow::inputtest {
+namespace {
+
+// Watchers start reading on the first Step; the changes are made between Steps.
+class InputEdges : public InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    jump = Watch("Jump", [](const Input& in) {
+      return Describe(in.GetButton("Jump"), in.GetButtonDown("Jump"), in.GetButtonUp("Jump"));
+    });
+    escape = Watch("Escape", [](const Input& in) {
+      return Describe(in.GetKey(Key::Escape), in.GetKeyDown(Key::Escape), in.GetKeyUp(Key::Escape));
+    });
+    grenade = Watch("Grenade", [](const Input& in) {
+      return Describe(in.GetVirtualButton("Throw Grenade"), in.GetVirtualButtonDown("Throw Grenade"),
+                      in.GetVirtualButtonUp("Throw Grenade"));
+    });
+  }
+  Watcher* jump = nullptr;
+  Watcher* escape = nullptr;
+  Watcher* grenade = nullptr;
+};
+
+TEST_F(InputEdges, DownAndUpAreSeenInExactlyOneFrame) {
+  input.SetButton("Jump", true);
+  input.SetKey(Key::Escape, true);
+  input.SetVirtualButton("Throw Grenade", true);
+  engine.StepFrames(3, 0.02);
+  input.SetButton("Jump", false);
+  input.SetKey(Key::Escape, false);
+  input.SetVirtualButton("Throw Grenade", false);
+  engine.StepFrames(2, 0.02);
+  const std::vector<std::string> expected = {"held down", "held", "held", "up", "-"};
+  EXPECT_EQ(jump->seen, expected);
+  EXPECT_EQ(escape->seen, expected);
+  EXPECT_EQ(grenade->seen, expected);
+}
+
+TEST_F(InputEdges, SettingTheSameStateAgainMakesNoEdge) {
+  input.SetButton("Jump", true);
+  engine.Step(0.02);
+  input.SetButton("Jump", true);
+  engine.Step(0.02);
+  input.SetButton("Jump", false);
+  input.SetButton("Jump", false);
+  engine.StepFrames(2, 0.02);
+  EXPECT_EQ(jump->seen, (std::vector<std::string>{"held down", "held", "up", "-"}));
+}
+
+TEST_F(InputEdges, ATapIsDownForOneFrameAndUpInTheNext) {
+  input.TapButton("Jump");
+  input.PressKey("Back");  // the phone's back key
+  engine.StepFrames(3, 0.02);
+  const std::vector<std::string> expected = {"held down", "up", "-"};
+  EXPECT_EQ(jump->seen, expected);
+  EXPECT_EQ(escape->seen, expected);
+}
+
+TEST_F(InputEdges, PressAndReleaseBetweenTwoFramesStillShowBothEdges) {
+  input.SetButton("Jump", true);
+  input.SetButton("Jump", false);
+  engine.StepFrames(2, 0.02);
+  EXPECT_EQ(jump->seen, (std::vector<std::string>{"down up", "-"}));
+}
+
+TEST_F(InputEdges, BetweenStepsTheEdgesOfTheComingFrameShowAndThenClear) {
+  input.SetButton("Jump", true);
+  EXPECT_TRUE(input.GetButtonDown("Jump"));
+  engine.Step(0.02);
+  EXPECT_FALSE(input.GetButtonDown("Jump")) << "cleared at the end of its frame";
+  EXPECT_TRUE(input.GetButton("Jump"));
+}
+
+// A change made by a component during a frame must reach every component once, including the ones
+// that already ran in that frame.
+class Presser : public Component {
+ public:
+  void Frame() override {
+    if (++frames == 2) GetEngine().System<Input>().SetButton("Jump", true);
+  }
+  int frames = 0;
+};
+
+TEST_F(InputEdges, AChangeMadeDuringAFrameIsSeenByEveryoneInTheNext) {
+  engine.CreateObject("Presser")->AddComponent<Presser>();  // runs after `jump`, before `late`
+  Watcher* late = Watch("Late", [](const Input& in) {
+    return Describe(in.GetButton("Jump"), in.GetButtonDown("Jump"), in.GetButtonUp("Jump"));
+  });
+  engine.StepFrames(4, 0.02);
+  EXPECT_EQ(jump->seen, (std::vector<std::string>{"-", "-", "held down", "held"}));
+  EXPECT_EQ(late->seen, (std::vector<std::string>{"-", "held", "held down", "held"}))
+      << "held at once, but the edge belongs to the next frame";
+}
+
+TEST(Input, AxesHoldTheirValueUntilChanged) {
+  EngineOptions o;
+  o.contentDir = ::testing::TempDir() + "/no-content";
+  Engine engine{o};
+  Input& input = engine.System<Input>();
+  input.SetAxis("Horizontal", -0.5f);
+  input.SetAxis("Mouse X", 2.5f);  // a mouse delta, not bound to -1..1
+  engine.StepFrames(3, 0.02);
+  EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), -0.5f);
+  EXPECT_FLOAT_EQ(input.GetAxisRaw("Horizontal"), -0.5f);
+  EXPECT_FLOAT_EQ(input.GetAxisRaw("Mouse X"), 2.5f);
+  input.SetAxis("Horizontal", 0);
+  engine.Step(0.02);
+  EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 0);
+  EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0) << "a standard axis never set";
+}
+
+TEST_F(InputTest, OnScreenAndDeviceInputAreKeptApart) {
+  input.SetVirtualAxis("Mouse X", 0.7f);
+  input.SetVirtualButton("Jump", true);
+  EXPECT_FLOAT_EQ(input.GetAxisRaw("Mouse X"), 0) << "the device's mouse did not move";
+  EXPECT_FALSE(input.GetButton("Jump"));
+  input.SetAxis("Horizontal", 1);
+  EXPECT_FLOAT_EQ(input.GetVirtualAxis("Horizontal"), 0);
+  EXPECT_FLOAT_EQ(input.GetVirtualAxis("Mouse X"), 0.7f);
+}
+
+TEST_F(InputTest, UnknownNamesReadReleasedAndWarnOnceEach) {
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(input.GetAxis("Xbox Dpad X"), 0);
+    EXPECT_FALSE(input.GetButtonDown("Fire Mode"));
+    EXPECT_FALSE(input.GetKey("Hyper"));
+    engine.Step(0.02);
+  }
+  EXPECT_EQ(Warnings().size(), 3u) << ::testing::PrintToString(Warnings());
+
+  input.DeclareButton("Lean Left");
+  EXPECT_FALSE(input.GetButton("Lean Left"));
+  EXPECT_FALSE(input.GetVirtualButton("Throw Grenade")) << "an absent on-screen control is just released";
+  EXPECT_FLOAT_EQ(input.GetVirtualAxis("Vertical"), 0);
+  EXPECT_EQ(Warnings().size(), 3u) << "declared or on-screen names are not unknown";
+}
+
+TEST(Key, NamesInAnyCaseAndBackIsEscape) {
+  const std::pair<const char*, Key> cases[] = {
+      {"Space", Key::Space}, {"space", Key::Space}, {"ESCAPE", Key::Escape}, {"Back", Key::Escape},
+      {"a", Key::A},         {"Alpha1", Key::Alpha1}, {"F12", Key::F12},     {"LeftShift", Key::LeftShift},
+  };
+  for (auto [name, key] : cases) EXPECT_EQ(KeyFromName(name), key) << name;
+  EXPECT_EQ(KeyFromName("None"), std::nullopt);
+  EXPECT_EQ(KeyFromName("Spacebar"), std::nullopt);
+  for (int i = 1; i < kKeyCount; ++i) {
+    Key key = static_cast<Key>(i);
+    EXPECT_EQ(KeyFromName(KeyName(key)), key) << "every key is found by its own name: " << KeyName(key);
+  }
+}
+
+}  // namespace
+}  // namespace hedgerow::inputtest
