@@ -1,0 +1,147 @@
+#include "platform/motion/WaypointPath.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+
+namespace hedgerow {
+
+namespace {
+// Samples per leg for the arc-length table; ample for the gentle curves of walking routes.
+constexpr int kSamplesPerLeg = 24;
+
+Vec3 CatmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t) {
+  float t2 = t * t, t3 = t2 * t;
+  return 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                 (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
+}
+}  // namespace
+
+void WaypointPath::Reflect(TypeBuilder<WaypointPath>& b) {
+  b.Field("waypoints", &WaypointPath::waypoints).Field("curved", &WaypointPath::curved).Field("closed", &WaypointPath::closed);
+}
+
+std::vector<GameObject*> WaypointPath::Live() const {
+  std::vector<GameObject*> out;
+  if (!waypoints.empty()) {
+    for (auto& w : waypoints)
+      if (w) out.push_back(w.Get());
+  } else {
+    for (size_t i = 0; i < Object().ChildCount(); ++i) out.push_back(Object().Child(i));
+  }
+  return out;
+}
+
+int WaypointPath::WaypointCount() const { return static_cast<int>(Live().size()); }
+
+GameObject* WaypointPath::Waypoint(int index) const {
+  auto live = Live();
+  if (index < 0 || index >= static_cast<int>(live.size())) return nullptr;
+  return live[static_cast<size_t>(index)];
+}
+
+Vec3 WaypointPath::WaypointPosition(int index) const {
+  GameObject* w = Waypoint(index);
+  return w ? w->Position() : Vec3(0.0f);
+}
+
+void WaypointPath::Refresh() const {
+  std::vector<Vec3> now;
+  for (GameObject* w : Live()) now.push_back(w->Position());
+  if (now == points_ && builtCurved_ == curved && builtClosed_ == closed)
+    return;
+  points_ = std::move(now);
+  builtCurved_ = curved;
+  builtClosed_ = closed;
+  legs_.clear();
+  size_t n = points_.size();
+  size_t legCount = n < 2 ? 0 : (closed ? n : n - 1);
+  legs_.resize(legCount);
+  for (size_t k = 0; k < legCount; ++k) {
+    auto& c = legs_[k].cumulative;
+    c.assign(kSamplesPerLeg + 1, 0.0f);
+    Vec3 prev = Evaluate(static_cast<int>(k), 0.0f);
+    for (int s = 1; s <= kSamplesPerLeg; ++s) {
+      Vec3 p = Evaluate(static_cast<int>(k), static_cast<float>(s) / kSamplesPerLeg);
+      c[static_cast<size_t>(s)] = c[static_cast<size_t>(s - 1)] + glm::length(p - prev);
+      prev = p;
+    }
+  }
+}
+
+Vec3 WaypointPath::Evaluate(int leg, float t) const {
+  int n = static_cast<int>(points_.size());
+  auto at = [&](int i) -> Vec3 {
+    if (builtClosed_) return points_[static_cast<size_t>(((i % n) + n) % n)];
+    if (i < 0) return 2.0f * points_[0] - points_[1];  // continue the first leg backwards
+    if (i >= n) return 2.0f * points_[static_cast<size_t>(n - 1)] - points_[static_cast<size_t>(n - 2)];
+    return points_[static_cast<size_t>(i)];
+  };
+  Vec3 a = at(leg), b = at(leg + 1);
+  if (t <= 0.0f) return a;
+  if (t >= 1.0f) return b;
+  if (!builtCurved_) return a + (b - a) * t;
+  return CatmullRom(at(leg - 1), a, b, at(leg + 2), t);
+}
+
+int WaypointPath::LegCount() const {
+  Refresh();
+  return static_cast<int>(legs_.size());
+}
+
+float WaypointPath::LegLength(int leg) const {
+  Refresh();
+  if (leg < 0 || leg >= static_cast<int>(legs_.size())) return 0.0f;
+  return legs_[static_cast<size_t>(leg)].cumulative.back();
+}
+
+float WaypointPath::Length() const {
+  Refresh();
+  float total = 0.0f;
+  for (auto& l : legs_) total += l.cumulative.back();
+  return total;
+}
+
+float WaypointPath::LegParameter(int leg, float distance) const {
+  const auto& c = legs_[static_cast<size_t>(leg)].cumulative;
+  if (distance <= 0.0f) return 0.0f;
+  if (distance >= c.back()) return 1.0f;
+  auto it = std::upper_bound(c.begin(), c.end(), distance);
+  size_t hi = static_cast<size_t>(it - c.begin());
+  size_t lo = hi - 1;
+  float span = c[hi] - c[lo];
+  float frac = span > 0.0f ? (distance - c[lo]) / span : 0.0f;
+  return (static_cast<float>(lo) + frac) / kSamplesPerLeg;
+}
+
+Vec3 WaypointPath::PointOnLeg(int leg, float distance) const {
+  Refresh();
+  if (legs_.empty()) return points_.empty() ? Vec3(0.0f) : points_[0];
+  leg = std::clamp(leg, 0, static_cast<int>(legs_.size()) - 1);
+  return Evaluate(leg, LegParameter(leg, distance));
+}
+
+Vec3 WaypointPath::DirectionOnLeg(int leg, float distance) const {
+  Refresh();
+  if (legs_.empty()) return Vec3(0.0f);
+  leg = std::clamp(leg, 0, static_cast<int>(legs_.size()) - 1);
+  float t = LegParameter(leg, distance);
+  constexpr float h = 1.0f / (4.0f * kSamplesPerLeg);
+  float t0 = std::max(0.0f, t - h), t1 = std::min(1.0f, t + h);
+  Vec3 d = Evaluate(leg, t1) - Evaluate(leg, t0);
+  float len = glm::length(d);
+  return len > 1e-6f ? d / len : Vec3(0.0f);
+}
+
+Vec3 WaypointPath::PointAt(float distance) const {
+  Refresh();
+  if (legs_.empty()) return points_.empty() ? Vec3(0.0f) : points_[0];
+  for (size_t k = 0; k < legs_.size(); ++k) {
+    float len = legs_[k].cumulative.back();
+    if (distance <= len || k + 1 == legs_.size()) return PointOnLeg(static_cast<int>(k), distance);
+    distance -= len;
+  }
+  return points_.back();
+}
+
+}  // namespace hedgerow

@@ -1,0 +1,55 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace hedgerow {
+
+// A route through waypoint objects: the explicit `waypoints` list when it has entries, otherwise this
+// object's children in order. Positions are read live, so moving a waypoint reshapes the route.
+//
+// With `curved` the route is a Catmull-Rom spline that passes through every waypoint (the open ends
+// continue the first and last legs' directions); without it, straight legs join them. A `closed`
+// route has one more leg, from the last waypoint back to the first. Distances along a leg are true
+// arc lengths (sampled), so a mover keeps a constant speed on curves.
+class WaypointPath : public Component {
+ public:
+  std::vector<Ref<GameObject>> waypoints;
+  bool curved = true;
+  bool closed = false;
+
+  static void Reflect(TypeBuilder<WaypointPath>& b);
+
+  int WaypointCount() const;
+  GameObject* Waypoint(int index) const;
+  Vec3 WaypointPosition(int index) const;  // world position; the origin for a bad index
+
+  // Leg k runs from waypoint k to waypoint k + 1 (to waypoint 0 for the closing leg).
+  int LegCount() const;
+  float LegLength(int leg) const;
+  float Length() const;
+  // The point `distance` along leg `leg` from its start, clamped to the leg.
+  Vec3 PointOnLeg(int leg, float distance) const;
+  // The unit direction of the route there (zero on a leg of no length).
+  Vec3 DirectionOnLeg(int leg, float distance) const;
+  // The point `distance` along the whole route from waypoint 0, clamped to the route.
+  Vec3 PointAt(float distance) const;
+
+ private:
+  struct Leg {
+    std::vector<float> cumulative;  // arc length at each sample, starting at 0
+  };
+  // Re-reads the waypoints and rebuilds the length tables when any of them moved.
+  void Refresh() const;
+  std::vector<GameObject*> Live() const;
+  Vec3 Evaluate(int leg, float t) const;
+  float LegParameter(int leg, float distance) const;
+
+  mutable std::vector<Vec3> points_;
+  mutable std::vector<Leg> legs_;
+  mutable bool builtCurved_ = false;
+  mutable bool builtClosed_ = false;
+};
+
+}  // namespace hedgerow
