@@ -1,0 +1,33 @@
+#pragma once
+// Choices that content writes by name ("loop", "ifNot" ...) rather than by number.
+#include "platform/engine/FieldTraits.h"
+
+namespace hedgerow {
+
+// What a clip does at its end (or at its start, played backwards):
+//  once: stops and rewinds; loop: starts over; clamp: stops and holds the last frame;
+//  clampForever: holds the last frame and keeps playing.
+enum class WrapMode { Once, Loop, Clamp, ClampForever };
+
+// How an animator transition tests a parameter: if / ifNot for bools and triggers, greater / less
+// for numbers, equals / notEqual for integers.
+enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+const char* WrapModeName(WrapMode m);
+const char* AnimatorConditionModeName(AnimatorConditionMode m);
+
+template <>
+struct FieldTraits<WrapMode> {
+  static const char* Name() { return "wrap mode"; }
+  static void Read(WrapMode& v, const Json& j, LoadContext& c);
+  static Json Write(const WrapMode& v) { return WrapModeName(v); }
+};
+
+template <>
+struct FieldTraits<AnimatorConditionMode> {
+  static const char* Name() { return "condition mode"; }
+  static void Read(AnimatorConditionMode& v, const Json& j, LoadContext& c);
+  static Json Write(const AnimatorConditionMode& v) { return AnimatorConditionModeName(v); }
+};
+
+}  // namespace hedgerow

@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/engine/Reflection.h"
+
+namespace hedgerow {
+
+void RegisterAnimationComponents(Registry& registry);
+
+}  // namespace hedgerow

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "platform/engine/FieldTraits.h"
+
+namespace hedgerow {
+
+// A sound asset named in content ("gunshot"); its length comes from the clip catalogue.
+struct AudioClip {
+  std::string name;
+
+  bool Empty() const { return name.empty(); }
+  bool operator==(const AudioClip&) const = default;
+};
+
+// Written as the clip's name, or null for none. A name missing from the content folder's clips.json
+// fails the load, so a misspelt clip in a scene is caught before anything is built.
+template <>
+struct FieldTraits<AudioClip> {
+  static const char* Name() { return "clip"; }
+  static void Read(AudioClip& v, const Json& j, LoadContext& c);
+  static Json Write(const AudioClip& v) {
+    if (v.Empty()) return nullptr;
+    return v.name;
+  }
+};
+
+}  // namespace hedgerow

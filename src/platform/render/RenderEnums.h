@@ -1,0 +1,36 @@
+#pragma once
+// Choices that content writes by name ("directional", "gradient" ...) rather than by number.
+#include "platform/engine/FieldTraits.h"
+
+namespace hedgerow {
+
+enum class AmbientMode { Skybox, Gradient, Flat };  // gradient: sky, equator and ground colours
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+enum class LightType { Directional, Point, Spot };
+
+const char* AmbientModeName(AmbientMode m);
+const char* FogModeName(FogMode m);
+const char* LightTypeName(LightType t);
+
+template <>
+struct FieldTraits<AmbientMode> {
+  static const char* Name() { return "ambient mode"; }
+  static void Read(AmbientMode& v, const Json& j, LoadContext& c);
+  static Json Write(const AmbientMode& v) { return AmbientModeName(v); }
+};
+
+template <>
+struct FieldTraits<FogMode> {
+  static const char* Name() { return "fog mode"; }
+  static void Read(FogMode& v, const Json& j, LoadContext& c);
+  static Json Write(const FogMode& v) { return FogModeName(v); }
+};
+
+template <>
+struct FieldTraits<LightType> {
+  static const char* Name() { return "light type"; }
+  static void Read(LightType& v, const Json& j, LoadContext& c);
+  static Json Write(const LightType& v) { return LightTypeName(v); }
+};
+
+}  // namespace hedgerow
