@@ -1,14 +1,11 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/engine/SceneBuilder.h"
-#if __has_include("platform/services/Services.h")
+#include "platform/RegisterPlatform.h"
 #include "platform/services/Services.h"
-#define HAVE_SERVICES 1
-#else
-namespace hedgerow { class Services {}; }
-#endif
 #include "platform/store/SettingsStore.h"
 
 namespace hedgerow {
@@ -28,9 +25,9 @@ Engine::Engine(EngineOptions options)
   log_.SetClock([this] { return logClock_.load(); });
   store_ = options_.storePath.empty() ? SettingsStore::OpenInMemory(log_)
                                       : SettingsStore::OpenFile(options_.storePath, log_);
-#ifdef HAVE_SERVICES
   services_ = std::make_unique<Services>(log_, [this] { return logRealTime_.load(); });
-#endif
+  if (std::filesystem::is_directory(content_.Root() + "/lang")) services_->Localization().Load(content_.Root() + "/lang");
+  RegisterPlatformComponents(registry_);
 }
 
 Engine::~Engine() {
@@ -40,9 +37,7 @@ Engine::~Engine() {
     if (e->handle) e->handle.destroy();
   routines_.clear();
   systems_.clear();
-#ifdef HAVE_SERVICES
   services_.reset();
-#endif
   store_.reset();
 }
 
@@ -76,9 +71,7 @@ void Engine::Step(double realSeconds) {
   }
 
   RunFirstFrames();
-#ifdef HAVE_SERVICES
   services_->Tick();
-#endif
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->BeforeFrame();
   RunPhysicsSteps();
   frameList_.ForEach([](Component& c) { c.Frame(); });

@@ -179,7 +179,10 @@ bool Binding::Invoke(const Arg& dynamicArgument) const {
     engine.GetLog().Warning("Binding skipped: \"" + t->Path() + "\" has no " + component);
     return false;
   }
-  return c->CallOperation(operation, argument.kind == ArgKind::None ? dynamicArgument : argument);
+  if (argument.kind != ArgKind::None) return c->CallOperation(operation, argument);
+  // A signal's own value goes only to an operation that takes one.
+  const OpInfo* op = type->FindOp(operation);
+  return c->CallOperation(operation, op && op->kind == ArgKind::None ? Arg{} : dynamicArgument);
 }
 
 void ReadStructFields(const TypeInfo& type, void* owner, const Json& j, LoadContext& c) {

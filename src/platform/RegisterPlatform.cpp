@@ -1,0 +1,17 @@
+#include "platform/RegisterPlatform.h"
+
+#include "platform/input/RegisterInput.h"
+#include "platform/minimap/RegisterMinimap.h"
+#include "platform/motion/RegisterMotion.h"
+#include "platform/ui/RegisterUi.h"
+
+namespace hedgerow {
+
+void RegisterPlatformComponents(Registry& registry) {
+  RegisterUiComponents(registry);
+  RegisterInputComponents(registry);
+  RegisterMotionComponents(registry);
+  RegisterMinimapComponents(registry);
+}
+
+}  // namespace hedgerow
