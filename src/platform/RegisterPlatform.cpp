@@ -1,8 +1,11 @@
 #include "platform/RegisterPlatform.h"
 
+#include "platform/animation/RegisterAnimation.h"
+#include "platform/audio/RegisterAudio.h"
 #include "platform/input/RegisterInput.h"
 #include "platform/minimap/RegisterMinimap.h"
 #include "platform/motion/RegisterMotion.h"
+#include "platform/render/RegisterRender.h"
 #include "platform/ui/RegisterUi.h"
 
 namespace hedgerow {
@@ -12,6 +15,9 @@ void RegisterPlatformComponents(Registry& registry) {
   RegisterInputComponents(registry);
   RegisterMotionComponents(registry);
   RegisterMinimapComponents(registry);
+  RegisterAudioComponents(registry);
+  RegisterRenderComponents(registry);
+  RegisterAnimationComponents(registry);
 }
 
 }  // namespace hedgerow
