@@ -1,0 +1,12 @@
+#include "platform/physics/BoxCollider.h"
+
+#include "platform/engine/GameObject.h"
+
+namespace hedgerow {
+
+Shape BoxCollider::WorldShape() const {
+  const GameObject& o = Object();
+  return Shape::Box(o.TransformPoint(center), o.Rotation(), size * 0.5f * glm::abs(o.LossyScale()));
+}
+
+}  // namespace hedgerow

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace hedgerow {
+
+// A box of `size` in the object's local space, turned with the object and stretched by its scale.
+class BoxCollider : public Collider {
+ public:
+  Vec3 size{1.0f};
+
+  Shape WorldShape() const override;
+
+  static void Reflect(TypeBuilder<BoxCollider>& b) { b.Base<Collider>().Field("size", &BoxCollider::size); }
+};
+
+}  // namespace hedgerow

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "platform/engine/Component.h"
+#include "platform/physics/Bounds.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Shape.h"
+
+namespace hedgerow {
+
+class PhysicsWorld;
+class Rigidbody;
+
+// Base of the collider components. A collider takes part in the physics world while it is active
+// and enabled (it joins when activated, leaves when deactivated, disabled or destroyed). Its tag and
+// layer are its object's; its world shape follows the object's world transform, scale included.
+// Lives as long as its object (one scene).
+class Collider : public Component {
+ public:
+  bool isTrigger = false;  // a volume that reports overlaps instead of stopping things
+  Vec3 center{0.0f};       // offset of the shape in the object's local space
+
+  // Join and leave the world; a subclass that overrides them calls these too.
+  void Activated() override;
+  void Deactivated() override;
+  void Destroyed() override;
+
+  virtual Shape WorldShape() const = 0;
+  virtual bool IsTrigger() const { return isTrigger; }
+  Bounds WorldBounds() const { return WorldShape().GetBounds(); }
+  // A ray against this collider alone (layers and the trigger flag do not matter); nothing while
+  // the collider is outside the world.
+  std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance) const;
+  bool OverlapsSphere(const Vec3& sphereCenter, float radius) const;
+  Vec3 ClosestPoint(const Vec3& point) const { return WorldShape().ClosestPoint(point); }
+
+  // The body this collider moves with: the nearest Rigidbody on its object or above, if that body
+  // is active and enabled.
+  Rigidbody* AttachedRigidbody() const;
+  bool InWorld() const { return world_ != nullptr; }
+
+  static void Reflect(TypeBuilder<Collider>& b) {
+    b.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+  }
+
+ private:
+  friend class PhysicsWorld;
+  PhysicsWorld* world_ = nullptr;
+  uint64_t id_ = 0;  // order of joining the world; 0 outside it
+};
+
+}  // namespace hedgerow

@@ -1,0 +1,12 @@
+#include "platform/physics/MeshCollider.h"
+
+#include "platform/engine/GameObject.h"
+
+namespace hedgerow {
+
+Shape MeshCollider::WorldShape() const {
+  const GameObject& o = Object();
+  return Shape::Box(o.TransformPoint(center), o.Rotation(), size * 0.5f * glm::abs(o.LossyScale()));
+}
+
+}  // namespace hedgerow

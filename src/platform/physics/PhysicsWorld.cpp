@@ -1,0 +1,467 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace hedgerow {
+
+namespace {
+constexpr float kMinDepth = 1e-5f;
+constexpr int kResolvePasses = 3;
+constexpr int kFlushRounds = 16;  // exits that cause exits: enough for any sane chain
+
+bool HasKey(const std::pair<uint64_t, uint64_t>& key, uint64_t id) { return key.first == id || key.second == id; }
+
+float ThinnestHalf(const Shape& s) {
+  if (s.kind == Shape::Kind::Rounded) return s.radius;
+  return std::min(s.half.x, std::min(s.half.y, s.half.z));
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (Collider* c : colliders_) {
+    c->world_ = nullptr;
+    c->id_ = 0;
+  }
+  for (Rigidbody* b : bodies_) b->world_ = nullptr;
+}
+
+// ---------------------------------------------------------------- membership
+
+void PhysicsWorld::Add(Collider& c) {
+  if (c.world_) return;
+  c.world_ = this;
+  c.id_ = nextId_++;
+  colliders_.push_back(&c);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+  if (c.world_ != this) return;
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    if (!HasKey(it->first, c.id_)) {
+      ++it;
+      continue;
+    }
+    const PairState& p = it->second;
+    if (p.announced) pending_.push_back({p.a == &c ? p.b : p.a, Ref<Collider>(&c), p});
+    it = pairs_.erase(it);
+  }
+  c.world_ = nullptr;
+  c.id_ = 0;
+}
+
+void PhysicsWorld::Add(Rigidbody& b) {
+  if (b.world_) return;
+  b.world_ = this;
+  b.hasLastPosition_ = false;
+  b.measuredVelocity_ = Vec3(0.0f);
+  bodies_.push_back(&b);
+}
+
+void PhysicsWorld::Remove(Rigidbody& b) {
+  if (b.world_ != this) return;
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
+  b.world_ = nullptr;
+}
+
+// ---------------------------------------------------------------- rules
+
+bool PhysicsWorld::Attachment::Dynamic() const { return body && !body->isKinematic; }
+
+PhysicsWorld::Attachment PhysicsWorld::AttachmentOf(const Collider& c) {
+  for (GameObject* o = &c.Object(); o; o = o->Parent()) {
+    if (Rigidbody* body = o->GetComponent<Rigidbody>()) {
+      if (!body->InWorld()) return {};
+      return {body, nullptr, o};
+    }
+    if (CharacterMover* mover = o->GetComponent<CharacterMover>()) {
+      if (!mover->InWorld()) return {};
+      return {nullptr, mover, o};
+    }
+  }
+  return {};
+}
+
+Vec3 PhysicsWorld::VelocityOf(const Attachment& at) {
+  if (at.body) return at.body->isKinematic ? at.body->measuredVelocity_ : at.body->stepVelocity_;
+  if (at.mover) return at.mover->Velocity();
+  return Vec3(0.0f);
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  auto same = [&](const std::pair<Ref<Collider>, Ref<Collider>>& p) {
+    return !p.first || !p.second || (p.first == &a && p.second == &b) || (p.first == &b && p.second == &a);
+  };
+  ignoredPairs_.erase(std::remove_if(ignoredPairs_.begin(), ignoredPairs_.end(), same), ignoredPairs_.end());
+  if (ignore) ignoredPairs_.emplace_back(&a, &b);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return;
+  if (ignore) {
+    ignoredLayers_[layerA] |= 1u << layerB;
+    ignoredLayers_[layerB] |= 1u << layerA;
+  } else {
+    ignoredLayers_[layerA] &= ~(1u << layerB);
+    ignoredLayers_[layerB] &= ~(1u << layerA);
+  }
+}
+
+bool PhysicsWorld::CanCollide(const Collider& a, const Collider& b) const {
+  int la = a.Object().Layer(), lb = b.Object().Layer();
+  if (la >= 0 && la < 32 && LayerInMask(lb, ignoredLayers_[la])) return false;
+  for (auto& [x, y] : ignoredPairs_)
+    if ((x == &a && y == &b) || (x == &b && y == &a)) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------- queries
+
+bool PhysicsWorld::Accepts(const Collider& c, uint32_t layerMask, TriggerQuery triggers) const {
+  return LayerInMask(c.Object().Layer(), layerMask) && (triggers == TriggerQuery::Collide || !c.IsTrigger()) &&
+         c.IsActiveAndEnabled();
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 uint32_t layerMask, TriggerQuery triggers) const {
+  std::vector<RaycastHit> out;
+  if (glm::length(direction) < 1e-6f || !(maxDistance >= 0.0f)) return out;
+  Vec3 dir = glm::normalize(direction);
+  for (Collider* c : colliders_) {
+    if (!Accepts(*c, layerMask, triggers)) continue;
+    auto hit = c->WorldShape().Raycast(origin, dir, maxDistance);
+    if (!hit) continue;
+    out.push_back({c, &c->Object(), c->AttachedRigidbody(), origin + dir * hit->distance, hit->normal, hit->distance});
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+  return out;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                uint32_t layerMask, TriggerQuery triggers) const {
+  if (glm::length(direction) < 1e-6f || !(maxDistance >= 0.0f)) return std::nullopt;
+  Vec3 dir = glm::normalize(direction);
+  Collider* best = nullptr;
+  ShapeHit bestHit;
+  for (Collider* c : colliders_) {
+    if (!Accepts(*c, layerMask, triggers)) continue;
+    auto hit = c->WorldShape().Raycast(origin, dir, maxDistance);
+    if (hit && (!best || hit->distance < bestHit.distance)) {
+      best = c;
+      bestHit = *hit;
+    }
+  }
+  if (!best) return std::nullopt;
+  return RaycastHit{best,           &best->Object(), best->AttachedRigidbody(), origin + dir * bestHit.distance,
+                    bestHit.normal, bestHit.distance};
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
+                                                   TriggerQuery triggers) const {
+  std::vector<Collider*> out;
+  for (Collider* c : colliders_)
+    if (Accepts(*c, layerMask, triggers) && c->WorldShape().OverlapsSphere(center, radius)) out.push_back(c);
+  return out;
+}
+
+std::vector<Collider*> PhysicsWorld::CollidersIn(const Bounds& bounds, TriggerQuery triggers) const {
+  std::vector<Collider*> out;
+  for (Collider* c : colliders_)
+    if (Accepts(*c, kAllLayers, triggers) && c->WorldBounds().Intersects(bounds)) out.push_back(c);
+  return out;
+}
+
+// ---------------------------------------------------------------- stepping
+
+std::vector<PhysicsWorld::Entry> PhysicsWorld::BuildEntries() const {
+  std::vector<Entry> entries;
+  entries.reserve(colliders_.size());
+  for (Collider* c : colliders_) {
+    Shape s = c->WorldShape();
+    entries.push_back({c, c->id_, AttachmentOf(*c), s, s.GetBounds(), c->IsTrigger()});
+  }
+  return entries;
+}
+
+void PhysicsWorld::Refresh(std::vector<Entry>& entries, const std::vector<size_t>& own) const {
+  for (size_t i : own) {
+    entries[i].shape = entries[i].collider->WorldShape();
+    entries[i].bounds = entries[i].shape.GetBounds();
+  }
+}
+
+void PhysicsWorld::PhysicsStep(double dt) {
+  FlushExits(nullptr);
+  float h = static_cast<float>(dt);
+  if (h <= 0.0f) return;
+  std::vector<Entry> entries = BuildEntries();
+  std::unordered_map<const Rigidbody*, std::vector<size_t>> own;
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].at.body) own[entries[i].at.body].push_back(i);
+  // Integration and resolution run no game code, so the lists hold still.
+  for (Rigidbody* b : bodies_) Integrate(*b, h, entries, own[b]);
+  for (Rigidbody* b : bodies_)
+    if (!b->isKinematic) Resolve(*b, entries, own[b]);
+  for (Rigidbody* b : bodies_) {
+    Vec3 at = b->Object().Position();
+    b->measuredVelocity_ = b->hasLastPosition_ ? (at - b->lastPosition_) / h : Vec3(0.0f);
+    b->lastPosition_ = at;
+    b->hasLastPosition_ = true;
+  }
+  UpdatePairs(entries);
+  FlushExits(nullptr);
+}
+
+void PhysicsWorld::Integrate(Rigidbody& b, float dt, std::vector<Entry>& entries, const std::vector<size_t>& own) {
+  GameObject& o = b.Object();
+  if (b.movePosition_) o.SetPosition(*b.movePosition_);
+  if (b.moveRotation_) o.SetRotation(*b.moveRotation_);
+  b.movePosition_.reset();
+  b.moveRotation_.reset();
+  if (b.isKinematic) {
+    b.force_ = b.angularForce_ = Vec3(0.0f);
+    Refresh(entries, own);
+    return;
+  }
+  b.velocity += (b.force_ + (b.useGravity ? gravity : Vec3(0.0f))) * dt;
+  b.velocity *= std::max(0.0f, 1.0f - b.drag * dt);
+  b.stepVelocity_ = b.velocity;
+  Refresh(entries, own);
+  o.SetPosition(o.Position() + LimitTravel(b, b.velocity * dt, entries, own));
+  if (b.freezeRotation) {
+    b.angularVelocity = Vec3(0.0f);
+  } else {
+    b.angularVelocity += b.angularForce_ * dt;
+    b.angularVelocity *= std::max(0.0f, 1.0f - b.angularDrag * dt);
+    float rate = glm::length(b.angularVelocity);
+    if (rate > 1e-7f) o.SetRotation(glm::angleAxis(rate * dt, b.angularVelocity / rate) * o.Rotation());
+  }
+  b.force_ = b.angularForce_ = Vec3(0.0f);
+  Refresh(entries, own);
+}
+
+// A body that would cover more than its own thickness in one step looks ahead along its path, so a
+// fast one (a rocket, a thrown coin) meets a thin wall instead of passing it. It stops a little way
+// into what it met; the resolution then puts it on the surface.
+Vec3 PhysicsWorld::LimitTravel(const Rigidbody& b, const Vec3& travel, const std::vector<Entry>& entries,
+                               const std::vector<size_t>& own) const {
+  float length = glm::length(travel);
+  if (length < 1e-6f) return travel;
+  Vec3 dir = travel / length;
+  float allowed = length;
+  for (size_t i : own) {
+    const Entry& self = entries[i];
+    if (self.trigger) continue;
+    float thin = ThinnestHalf(self.shape);
+    if (length <= thin) continue;
+    Vec3 from = self.shape.kind == Shape::Kind::Rounded ? (self.shape.a + self.shape.b) * 0.5f : self.shape.center;
+    for (const Entry& other : entries) {
+      if (other.trigger || other.at.body == &b || !CanCollide(*self.collider, *other.collider)) continue;
+      auto hit = other.shape.Raycast(from, dir, length);
+      if (hit) allowed = std::min(allowed, std::max(0.0f, hit->distance - thin * 0.5f));
+    }
+  }
+  return dir * allowed;
+}
+
+void PhysicsWorld::Resolve(Rigidbody& b, std::vector<Entry>& entries, const std::vector<size_t>& own) {
+  GameObject& o = b.Object();
+  bool solid = false;
+  for (size_t i : own) solid = solid || !entries[i].trigger;
+  if (!solid) {
+    // Nothing to stand on but its position.
+    if (groundPlane && o.Position().y < groundHeight) {
+      Vec3 p = o.Position();
+      o.SetPosition({p.x, groundHeight, p.z});
+      b.velocity.y = std::max(0.0f, b.velocity.y);
+      Refresh(entries, own);
+    }
+    return;
+  }
+  for (int pass = 0; pass < kResolvePasses; ++pass) {
+    bool moved = false;
+    for (size_t i : own) {
+      if (entries[i].trigger) continue;
+      for (const Entry& other : entries) {
+        if (other.trigger || other.at.body == &b) continue;
+        if (!entries[i].bounds.Intersects(other.bounds)) continue;
+        if (!CanCollide(*entries[i].collider, *other.collider)) continue;
+        auto pen = Shape::Penetrate(entries[i].shape, other.shape);
+        if (!pen || pen->depth <= kMinDepth) continue;
+        // Two free bodies share the correction; each takes its half on its own turn.
+        float share = other.at.Dynamic() ? 0.5f : 1.0f;
+        o.SetPosition(o.Position() + pen->normal * (pen->depth * share));
+        float into = glm::dot(b.velocity, pen->normal);
+        if (into < 0.0f) b.velocity -= pen->normal * into;
+        Refresh(entries, own);
+        moved = true;
+      }
+    }
+    if (groundPlane) {
+      float lowest = std::numeric_limits<float>::max();
+      for (size_t i : own)
+        if (!entries[i].trigger) lowest = std::min(lowest, entries[i].bounds.min.y);
+      if (lowest < groundHeight - kMinDepth) {
+        o.SetPosition(o.Position() + Vec3(0.0f, groundHeight - lowest, 0.0f));
+        b.velocity.y = std::max(0.0f, b.velocity.y);
+        Refresh(entries, own);
+        moved = true;
+      }
+    }
+    if (!moved) break;
+  }
+}
+
+// ---------------------------------------------------------------- events
+
+void PhysicsWorld::UpdatePairs(const std::vector<Entry>& entries) {
+  std::map<PairKey, PairState> current;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Entry& ei = entries[i];
+    if (!ei.at.Moving()) continue;
+    for (size_t j = 0; j < entries.size(); ++j) {
+      const Entry& ej = entries[j];
+      if (j == i || (ej.at.Moving() && j < i)) continue;  // a pair of two bodies is met once
+      if (ei.at.object == ej.at.object) continue;
+      bool trigger = ei.trigger || ej.trigger;
+      if (!trigger && !ei.at.Dynamic() && !ej.at.Dynamic()) continue;
+      float margin = trigger ? 0.0f : kContactGap;
+      if (!ei.bounds.Expanded(margin).Intersects(ej.bounds)) continue;
+      if (!CanCollide(*ei.collider, *ej.collider)) continue;
+      const Entry& lo = ei.id < ej.id ? ei : ej;
+      const Entry& hi = ei.id < ej.id ? ej : ei;
+      auto pen = Shape::Penetrate(lo.shape, hi.shape, margin);
+      if (!pen || (trigger && pen->depth <= 0.0f)) continue;
+      PairState p;
+      p.a = lo.collider;
+      p.b = hi.collider;
+      p.trigger = trigger;
+      p.point = pen->point;
+      p.normal = pen->normal;
+      p.relativeVelocity = VelocityOf(lo.at) - VelocityOf(hi.at);
+      current.emplace(PairKey{lo.id, hi.id}, p);
+    }
+  }
+
+  std::vector<Event> events;
+  for (auto& [key, cur] : current) {
+    auto it = pairs_.find(key);
+    if (it != pairs_.end() && it->second.trigger == cur.trigger) {
+      cur.announced = it->second.announced;
+      if (cur.trigger) events.push_back({EventKind::Stay, key, cur});
+      continue;
+    }
+    if (it != pairs_.end() && it->second.announced) events.push_back({EventKind::Exit, key, it->second});
+    events.push_back({EventKind::Enter, key, cur});
+  }
+  for (auto& [key, old] : pairs_)
+    if (!current.count(key) && old.announced) events.push_back({EventKind::Exit, key, old});
+  pairs_ = std::move(current);
+
+  for (const Event& e : events) Deliver(e.kind, e.key, e.pair);
+}
+
+void PhysicsWorld::Deliver(EventKind kind, const PairKey& key, const PairState& pair) {
+  // Handlers may take colliders out of the world; an enter or stay then stops short, and the
+  // side already told is owed an exit by Remove.
+  auto live = [&] { return kind == EventKind::Exit || pairs_.count(key) > 0; };
+  if (!live()) return;
+  if (kind == EventKind::Enter) pairs_[key].announced = true;
+  if (Collider* a = pair.a.Get(); a && pair.b) DeliverSide(kind, *a, *pair.b, pair);
+  if (!live()) return;
+  if (Collider* b = pair.b.Get(); b && pair.a) DeliverSide(kind, *b, *pair.a, pair);
+}
+
+void PhysicsWorld::DeliverSide(EventKind kind, Collider& self, Collider& other, const PairState& pair) {
+  uint32_t hook = 0;
+  if (pair.trigger)
+    hook = kind == EventKind::Enter  ? Hook::TriggerEnter
+           : kind == EventKind::Stay ? Hook::TriggerStay
+                                     : Hook::TriggerExit;
+  else if (kind != EventKind::Stay)
+    hook = kind == EventKind::Enter ? Hook::ContactEnter : Hook::ContactExit;
+  if (!hook) return;
+
+  Contact contact;
+  if (!pair.trigger) {
+    bool isA = pair.a == &self;
+    contact.thisCollider = &self;
+    contact.collider = &other;
+    contact.otherObject = &other.Object();
+    contact.rigidbody = other.AttachedRigidbody();
+    contact.point = pair.point;
+    contact.normal = isA ? pair.normal : -pair.normal;
+    contact.relativeVelocity = isA ? pair.relativeVelocity : -pair.relativeVelocity;
+  }
+
+  std::vector<Ref<GameObject>> hearers{&self.Object()};
+  Attachment at = AttachmentOf(self);
+  if (at.object && at.object != &self.Object()) hearers.emplace_back(at.object);
+  Ref<Collider> otherRef(&other);
+  for (auto& ref : hearers) {
+    GameObject* o = ref.Get();
+    if (!o || !o->ActiveInHierarchy()) continue;
+    std::vector<Ref<Component>> comps;
+    for (Component* c : o->GetComponents<Component>())
+      if (c->Hooks() & hook) comps.emplace_back(c);
+    for (auto& cref : comps) {
+      Component* c = cref.Get();
+      if (!c || !o->ActiveInHierarchy() || !otherRef) break;
+      switch (hook) {
+        case Hook::TriggerEnter:
+          c->TriggerEnter(other);
+          break;
+        case Hook::TriggerStay:
+          c->TriggerStay(other);
+          break;
+        case Hook::TriggerExit:
+          c->TriggerExit(other);
+          break;
+        case Hook::ContactEnter:
+          c->ContactEnter(contact);
+          break;
+        case Hook::ContactExit:
+          c->ContactExit(contact);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+}
+
+void PhysicsWorld::FlushExits(const Collider* gone) {
+  for (int round = 0; round < kFlushRounds; ++round) {
+    std::vector<PendingExit> batch;
+    auto match = [&](const PendingExit& p) { return !gone || p.gone == gone; };
+    for (auto& p : pending_)
+      if (match(p)) batch.push_back(p);
+    if (batch.empty()) return;
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), match), pending_.end());
+    for (auto& p : batch) {
+      Collider* receiver = p.receiver.Get();
+      Collider* left = p.gone.Get();
+      if (receiver && left) DeliverSide(EventKind::Exit, *receiver, *left, p.pair);
+    }
+  }
+}
+
+void PhysicsWorld::EndFrame() { FlushExits(nullptr); }
+
+void PhysicsWorld::SceneUnloaded() {
+  pending_.clear();
+  pairs_.clear();
+  ignoredPairs_.erase(
+      std::remove_if(ignoredPairs_.begin(), ignoredPairs_.end(), [](const auto& p) { return !p.first || !p.second; }),
+      ignoredPairs_.end());
+}
+
+}  // namespace hedgerow

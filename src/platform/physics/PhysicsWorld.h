@@ -1,0 +1,165 @@
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/Bounds.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Shape.h"
+
+namespace hedgerow {
+
+class CharacterMover;
+class Collider;
+class Rigidbody;
+
+// Whether a query sees trigger volumes.
+enum class TriggerQuery { Ignore, Collide };
+
+// The engine's physics: the active colliders and bodies, their fixed steps and their events.
+// Lives as long as the engine; what it holds belongs to the running scene.
+//
+// Each physics step (after the components' own PhysicsStep):
+//  1. exits owed from colliders that left the world since the last step are delivered;
+//  2. bodies integrate: non-kinematic ones take gravity and forces (velocity, then position), all
+//     take a pending MovePosition / MoveRotation;
+//  3. non-kinematic bodies are pushed out of the solid colliders they sank into and up onto the
+//     ground plane (see Rigidbody);
+//  4. overlapping pairs are found and their events delivered, then exits caused by the handlers.
+//
+// Who pairs. A collider belongs to a body when the nearest Rigidbody or CharacterMover on its object
+// or above is in the world; otherwise it is static. Colliders of one body never pair, and two
+// static colliders never pair (a trigger zone ignores the scenery around it). Layers set apart with
+// IgnoreLayerCollision and pairs set apart with IgnoreCollision never pair.
+//  - Trigger pairs: at least one of the two is a trigger, at least one has a body (kinematic
+//    bodies and character movers count). TriggerEnter on the first step they overlap, TriggerStay on
+//    every later step while they do, TriggerExit on the step they stop.
+//  - Contact pairs: neither is a trigger and at least one has a non-kinematic Rigidbody. They count
+//    as touching up to a small gap, so a body resting on a collider stays in contact.
+//    ContactEnter when they start touching, ContactExit when they part.
+// A collider that leaves the world while paired (its object deactivated, the collider disabled or
+// destroyed) owes the other side an exit. It is delivered at the start of the next physics step or
+// at the end of the frame, whichever comes first, and at once when the collider is destroyed; a
+// receiver that is no longer active gets nothing (so unloading a scene sends no exits).
+//
+// Who hears. An event goes to every component that overrides its hook, enabled or not, on the
+// collider's object and, when the collider sits on a child of its body, on the body's object too;
+// the argument is the other side's collider (or the contact seen from the receiver). Objects that
+// are not active hear nothing.
+//
+// Queries see the colliders in the world only, skip triggers unless asked, and never see a
+// collider whose shape contains the ray's origin. The ground plane stops bodies and character
+// movers but is not a collider: queries do not see it.
+class PhysicsWorld : public EngineSystem {
+ public:
+  static constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+  static constexpr float kContactGap = 0.01f;  // touching, for contact events
+
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+  bool groundPlane = true;  // an endless floor at groundHeight under everything
+  float groundHeight = 0.0f;
+
+  // The nearest hit along the ray (ties: the collider that joined the world first).
+  std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kNoLimit,
+                                    uint32_t layerMask = kAllLayers,
+                                    TriggerQuery triggers = TriggerQuery::Ignore) const;
+  // Every hit along the ray, nearest first.
+  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kNoLimit,
+                                     uint32_t layerMask = kAllLayers,
+                                     TriggerQuery triggers = TriggerQuery::Ignore) const;
+  // Colliders that reach into the sphere, in the order they joined the world.
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
+                                       TriggerQuery triggers = TriggerQuery::Ignore) const;
+  // Colliders whose world bounds meet `bounds`.
+  std::vector<Collider*> CollidersIn(const Bounds& bounds, TriggerQuery triggers = TriggerQuery::Ignore) const;
+  const std::vector<Collider*>& Colliders() const { return colliders_; }  // in the order they joined
+  const std::vector<Rigidbody*>& Bodies() const { return bodies_; }
+
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  // Whether the layer and pair rules let these two stop each other and pair up.
+  bool CanCollide(const Collider& a, const Collider& b) const;
+
+  void PhysicsStep(double dt) override;
+  void EndFrame() override;
+  void SceneUnloaded() override;
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+
+  // What a collider moves with.
+  struct Attachment {
+    Rigidbody* body = nullptr;
+    CharacterMover* mover = nullptr;
+    GameObject* object = nullptr;  // the body's or mover's object; null for a static collider
+    bool Moving() const { return object != nullptr; }
+    bool Dynamic() const;
+  };
+  struct Entry {
+    Collider* collider;
+    uint64_t id;
+    Attachment at;
+    Shape shape;
+    Bounds bounds;
+    bool trigger;
+  };
+  using PairKey = std::pair<uint64_t, uint64_t>;  // collider ids, lower first
+  struct PairState {
+    Ref<Collider> a, b;  // a has the lower id
+    bool trigger = false;
+    bool announced = false;  // the enter went out, so an exit is owed
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};            // from b towards a
+    Vec3 relativeVelocity{0.0f};  // a's minus b's
+  };
+  struct PendingExit {
+    Ref<Collider> receiver, gone;
+    PairState pair;
+  };
+  enum class EventKind { Enter, Stay, Exit };
+  struct Event {
+    EventKind kind;
+    PairKey key;
+    PairState pair;
+  };
+
+  void Add(Collider& c);
+  void Remove(Collider& c);
+  void Add(Rigidbody& b);
+  void Remove(Rigidbody& b);
+  void FlushExits(const Collider* gone);
+
+  static Attachment AttachmentOf(const Collider& c);
+  static Vec3 VelocityOf(const Attachment& at);
+  bool Accepts(const Collider& c, uint32_t layerMask, TriggerQuery triggers) const;
+  std::vector<Entry> BuildEntries() const;
+  void Refresh(std::vector<Entry>& entries, const std::vector<size_t>& own) const;
+  void Integrate(Rigidbody& body, float dt, std::vector<Entry>& entries, const std::vector<size_t>& own);
+  Vec3 LimitTravel(const Rigidbody& body, const Vec3& travel, const std::vector<Entry>& entries,
+                   const std::vector<size_t>& own) const;
+  void Resolve(Rigidbody& body, std::vector<Entry>& entries, const std::vector<size_t>& own);
+  void UpdatePairs(const std::vector<Entry>& entries);
+  void Deliver(EventKind kind, const PairKey& key, const PairState& pair);
+  void DeliverSide(EventKind kind, Collider& self, Collider& other, const PairState& pair);
+
+  Engine& engine_;
+  std::vector<Collider*> colliders_;
+  std::vector<Rigidbody*> bodies_;
+  uint64_t nextId_ = 1;
+  std::map<PairKey, PairState> pairs_;
+  std::vector<PendingExit> pending_;
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> ignoredPairs_;
+  uint32_t ignoredLayers_[32] = {};
+};
+
+}  // namespace hedgerow

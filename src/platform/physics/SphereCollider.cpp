@@ -1,0 +1,13 @@
+#include "platform/physics/SphereCollider.h"
+
+#include "platform/engine/GameObject.h"
+
+namespace hedgerow {
+
+Shape SphereCollider::WorldShape() const {
+  const GameObject& o = Object();
+  Vec3 s = glm::abs(o.LossyScale());
+  return Shape::Sphere(o.TransformPoint(center), radius * std::max(s.x, std::max(s.y, s.z)));
+}
+
+}  // namespace hedgerow

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace hedgerow {
+
+// A sphere; its radius grows with the largest axis of the object's scale.
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+
+  Shape WorldShape() const override;
+
+  static void Reflect(TypeBuilder<SphereCollider>& b) { b.Base<Collider>().Field("radius", &SphereCollider::radius); }
+};
+
+}  // namespace hedgerow
