@@ -5,12 +5,14 @@
 #include "platform/input/RegisterInput.h"
 #include "platform/minimap/RegisterMinimap.h"
 #include "platform/motion/RegisterMotion.h"
+#include "platform/physics/RegisterPhysics.h"
 #include "platform/render/RegisterRender.h"
 #include "platform/ui/RegisterUi.h"
 
 namespace hedgerow {
 
 void RegisterPlatformComponents(Registry& registry) {
+  RegisterPhysicsComponents(registry);
   RegisterUiComponents(registry);
   RegisterInputComponents(registry);
   RegisterMotionComponents(registry);
