@@ -7,6 +7,7 @@
 #include "platform/motion/RegisterMotion.h"
 #include "platform/physics/RegisterPhysics.h"
 #include "platform/render/RegisterRender.h"
+#include "platform/services/RegisterServices.h"
 #include "platform/ui/RegisterUi.h"
 
 namespace hedgerow {
@@ -20,6 +21,7 @@ void RegisterPlatformComponents(Registry& registry) {
   RegisterAudioComponents(registry);
   RegisterRenderComponents(registry);
   RegisterAnimationComponents(registry);
+  RegisterServicesComponents(registry);
 }
 
 }  // namespace hedgerow
