@@ -1,14 +1,10 @@
 #include "platform/animation/AnimationEnums.h"
 
-#include <array>
-#include <utility>
+#include "platform/engine/NameTable.h"
 
 namespace hedgerow {
 
 namespace {
-
-template <class E, size_t N>
-using NameTable = std::array<std::pair<E, const char*>, N>;
 
 constexpr NameTable<WrapMode, 4> kWrapModes{{{WrapMode::Once, "once"},
                                               {WrapMode::Loop, "loop"},
@@ -20,27 +16,6 @@ constexpr NameTable<AnimatorConditionMode, 6> kConditionModes{{{AnimatorConditio
                                                                {AnimatorConditionMode::Less, "less"},
                                                                {AnimatorConditionMode::Equals, "equals"},
                                                                {AnimatorConditionMode::NotEqual, "notEqual"}}};
-
-template <class E, size_t N>
-const char* NameOf(const NameTable<E, N>& table, E v) {
-  for (auto& [value, name] : table)
-    if (value == v) return name;
-  return "?";
-}
-
-template <class E, size_t N>
-void ReadByName(const NameTable<E, N>& table, const char* what, E& v, const Json& j, LoadContext& c) {
-  std::string choices;
-  for (auto& [value, name] : table) choices += std::string(choices.empty() ? "" : ", ") + "\"" + name + "\"";
-  if (!j.is_string()) c.Fail(std::string("expected a ") + what + ": " + choices);
-  std::string s = j.get<std::string>();
-  for (auto& [value, name] : table)
-    if (s == name) {
-      v = value;
-      return;
-    }
-  c.Fail(std::string("unknown ") + what + " \"" + s + "\"; expected " + choices);
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/Content.h"
 #include "platform/engine/ContentError.h"
 
 namespace hedgerow {
@@ -19,24 +20,7 @@ nlohmann::json JsonFile::Read(const std::string& path) {
 }
 
 nlohmann::json JsonFile::Parse(const std::string& path, const std::string& text) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // The parser reports a byte offset; people fix files by line and column.
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    std::string what = e.what();
-    auto colon = what.rfind(": ");
-    throw ContentError(path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": not valid JSON (" +
-                       (colon == std::string::npos ? what : what.substr(colon + 2)) + ")");
-  }
+  return Content::Parse(path, text);
 }
 
 }  // namespace hedgerow
