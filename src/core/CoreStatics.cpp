@@ -1,0 +1,24 @@
+#include "core/CoreStatics.h"
+
+#include "core/AdsManager.h"
+#include "core/AdsUtility.h"
+#include "core/Constants.h"
+#include "core/CustomAnalytics.h"
+#include "core/RemoteValues.h"
+#include "core/RewardPeers.h"
+#include "core/_DataManager.h"
+
+namespace hedgerow {
+
+void ResetCoreStatics() {
+  Constants::ResetToDefaults();
+  AdsManager::CURRMODE = -1;
+  AdsManager::Instance.Reset();
+  _DataManager::Instance.Reset();
+  CustomAnalytics::ConsentValue = -1;
+  AdsUtility::storeWebHost = std::string(AdsUtility::kStoreWebHost);
+  RewardPeers::Clear();
+  RemoteValues::Discard();
+}
+
+}  // namespace hedgerow

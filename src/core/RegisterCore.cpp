@@ -1,0 +1,18 @@
+#include "core/RegisterCore.h"
+
+#include "core/AdsManager.h"
+#include "core/Constants.h"
+#include "core/MoreGames.h"
+#include "core/_DataManager.h"
+#include "platform/engine/Reflection.h"
+
+namespace hedgerow {
+
+void RegisterCoreComponents(Registry& registry) {
+  registry.Register<Constants>("Constants");
+  registry.Register<_DataManager>("_DataManager");
+  registry.Register<AdsManager>("AdsManager");
+  registry.Register<MoreGames>("MoreGames");
+}
+
+}  // namespace hedgerow
