@@ -1,40 +1,43 @@
-// The runner: boots the game's first scene and plays it without a screen.
+// The runner: `hedgerow play` boots the game's first scene and plays it without a screen.
 #include <CLI/CLI.hpp>
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <iostream>
 #include <string>
 
-#include "platform/engine/Engine.h"
-#include "platform/store/SettingsStore.h"
-#include "platform/ui/UiQuery.h"
+#include "Runner.h"
 
 namespace {
 
 constexpr const char* kVersion = "hedgerow 0.1.0";
 
-struct PlayOptions {
-  std::string save;
-  bool fresh = false;
-  uint64_t seed = 1;
-  int fps = 60;
-};
-
-int Play(const PlayOptions& options) {
-  hedgerow::EngineOptions eo;
-  eo.seed = options.seed;
-  eo.storePath = options.fresh ? "" : (options.save.empty() ? hedgerow::SettingsStore::DefaultPath() : options.save);
-  hedgerow::Engine engine(eo);
-  std::printf("%s\n", kVersion);
-  std::string first = engine.GetContent().SceneName(0);
-  if (first.empty() || !engine.LoadScene(first)) {
-    std::fprintf(stderr, "hedgerow: the content has no first scene to start\n");
-    for (auto& line : engine.GetLog().Lines()) std::fprintf(stderr, "  %s\n", line.text.c_str());
-    return 1;
+int Play(const hedgerow::runner::RunnerOptions& options, const std::string& script) {
+  hedgerow::runner::Runner runner(options, stdout);
+  if (!runner.Boot()) return 1;
+  if (script == "-") {
+    runner.RunScript(std::cin, "stdin");
+  } else if (!script.empty()) {
+    std::ifstream in(script);
+    if (!in) {
+      std::fprintf(stderr, "hedgerow: cannot read the script %s\n", script.c_str());
+      return 2;
+    }
+    runner.RunScript(in, script);
+  } else if (isatty(STDIN_FILENO)) {
+    runner.Prompt(std::cin);
+  } else {
+    std::string demo = options.contentDir + "/demo/demonstration.txt";
+    std::ifstream in(demo);
+    if (in)
+      runner.RunScript(in, "demonstration");
+    else
+      runner.Execute("show", "demonstration");
   }
-  engine.Step(1.0 / options.fps);
-  std::printf("[%.2f] scene %s loaded\n", engine.GetTime().gameTime, engine.ActiveSceneName().c_str());
-  for (const std::string& line : hedgerow::UiQuery(engine).Describe()) std::printf("  %s\n", line.c_str());
-  return 0;
+  runner.PrintSummary();
+  return runner.Failures() > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -43,15 +46,26 @@ int main(int argc, char** argv) {
   CLI::App app{"Hedgerow: the game, played without a screen"};
   app.set_version_flag("--version", kVersion);
   app.require_subcommand(1);
-  PlayOptions options;
-  CLI::App* play = app.add_subcommand("play", "Boot the first scene and play");
+  hedgerow::runner::RunnerOptions options;
+  std::string script;
+  CLI::App* play = app.add_subcommand("play", "Boot the first scene and play: a script, a prompt or the demonstration");
+  play->add_option("--script", script, "Script to run, or - for standard input");
   play->add_option("--save", options.save, "Settings store file (default: the user's data folder)");
   play->add_flag("--fresh", options.fresh, "Start from an empty profile without touching the save");
   play->add_option("--seed", options.seed, "Seed of the random source");
   play->add_option("--fps", options.fps, "Frames per second of simulated time")->check(CLI::Range(1, 1000));
-  CLI11_PARSE(app, argc, argv);
+  play->add_option("--analytics", options.analyticsFile, "Append analytics events to this file as JSON lines");
+  play->add_flag("--json", options.json, "Print the transcript as JSON lines");
+  play->add_option("--log", options.logFile, "Write the engine's log to this file");
+  play->add_option("--content", options.contentDir, "Folder of the shipped game");
   try {
-    return Play(options);
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+  try {
+    return Play(options, script);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "hedgerow: %s\n", e.what());
     return 1;

@@ -1,0 +1,98 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Transcript.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/ServiceJournal.h"
+
+namespace hedgerow::runner {
+
+struct RunnerOptions {
+  std::string save;       // settings store file; empty: the user's data folder
+  bool fresh = false;     // an empty in-memory profile, the save untouched
+  uint64_t seed = 1;
+  int fps = 60;
+  std::string analyticsFile;
+  bool json = false;
+  std::string logFile;    // the engine's log; empty: warnings and errors to stderr
+  std::string contentDir = HEDGEROW_CONTENT_DIR;
+};
+
+// Plays the game headless: boots the first scene, runs commands (from a script, a prompt or the
+// built-in demonstration) through the input, the interface and the services only, and prints what
+// happens. A failed command or expectation is reported with its line and counted; the run goes on.
+class Runner {
+ public:
+  Runner(const RunnerOptions& options, std::FILE* out);
+  ~Runner();
+
+  bool Boot();
+  // One command line. `where` names it in messages ("demo.txt:12").
+  bool Execute(const std::string& line, const std::string& where);
+  void RunScript(std::istream& in, const std::string& name);
+  void Prompt(std::istream& in);
+  void PrintSummary();
+
+  int Failures() const { return failures_; }
+  bool QuitRequested() const { return quit_; }
+  Engine& GetEngine() { return *engine_; }
+  Transcript& Out() { return out_; }
+
+  // A value printed whenever it changes after a frame ("kills 2 -> 3").
+  void Watch(const std::string& name, std::function<std::string()> value);
+  // A command added by the game's side of the runner; returns an error message or "".
+  using Command = std::function<std::string(const std::vector<std::string>& args)>;
+  void AddCommand(const std::string& name, const std::string& usage, Command command);
+  // Steps real time at the frame rate, observing after every frame.
+  void Advance(double seconds);
+  void StepFrames(int frames);
+
+ private:
+  std::string Run(const std::vector<std::string>& args);
+  std::string Expect(const std::vector<std::string>& args);
+  void Observe();
+  void FlushJournal();
+  void Fail(const std::string& where, const std::string& message);
+  void Note(const std::string& kind, const std::string& text);
+  GameObject* FindObject(const std::string& name, std::string& error) const;
+  void Help();
+
+  RunnerOptions options_;
+  Transcript out_;
+  std::unique_ptr<Engine> engine_;
+  std::FILE* logFile_ = nullptr;
+  int failures_ = 0;
+  bool quit_ = false;
+  uint64_t frames_ = 0;
+  double wallSeconds_ = 0;
+
+  struct Watched {
+    std::string name;
+    std::function<std::string()> value;
+    std::string last;
+  };
+  std::vector<Watched> watches_;
+  struct Extra {
+    std::string usage;
+    Command command;
+  };
+  std::map<std::string, Extra> commands_;
+  std::set<std::string> openPanels_;
+  double lastTimeScale_ = 1.0;
+  std::string lastScene_;
+  std::mutex journalMutex_;
+  std::vector<JournalEntry> pendingJournal_;
+};
+
+// Splits a command line into words; "double quotes" keep spaces; '#' starts a comment.
+std::vector<std::string> SplitCommand(const std::string& line);
+
+}  // namespace hedgerow::runner
