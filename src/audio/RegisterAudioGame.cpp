@@ -1,0 +1,20 @@
+#include "audio/RegisterAudioGame.h"
+
+#include "audio/AudioManager.h"
+#include "audio/PlayAudioClip.h"
+#include "audio/StarHitSoundPlay.h"
+#include "audio/_SoundManager.h"
+#include "audio/playExtraSounds.h"
+#include "platform/engine/Reflection.h"
+
+namespace hedgerow {
+
+void RegisterGameAudioComponents(Registry& registry) {
+  registry.Register<AudioManager>("AudioManager");
+  registry.Register<_SoundManager>("_SoundManager");
+  registry.Register<PlayAudioClip>("PlayAudioClip");
+  registry.Register<StarHitSoundPlay>("StarHitSoundPlay");
+  registry.Register<playExtraSounds>("playExtraSounds");
+}
+
+}  // namespace hedgerow
