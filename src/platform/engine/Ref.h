@@ -30,24 +30,26 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) {
+  Ref(T* target) : target_(target) {
     if (target) block_ = static_cast<const Trackable*>(target)->TrackHandle();
   }
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
   Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
-  T* Get() const {
-    if (!block_ || !block_->target) return nullptr;
-    return static_cast<T*>(block_->target);
-  }
+  // Reading needs no complete type: the pointer is kept beside the shared block.
+  T* Get() const { return block_ && block_->target ? target_ : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& other) const { return Get() == other.Get(); }
   bool operator==(const T* other) const { return Get() == other; }
-  void Reset() { block_.reset(); }
+  void Reset() {
+    block_.reset();
+    target_ = nullptr;
+  }
 
  private:
+  T* target_ = nullptr;
   std::shared_ptr<TrackBlock> block_;
 };
 
