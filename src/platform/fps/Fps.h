@@ -36,6 +36,10 @@ class Fps : public EngineSystem {
   std::optional<RaycastHit> Cast(const Vec3& origin, const Vec3& direction, float distance,
                                  const GameObject* ignoreRoot = nullptr, uint32_t layerMask = kAllLayers) const;
 
+  // `direction` turned by a random angle of up to `degrees`, spread evenly over the cone's
+  // cross-section (drawn from the engine's random source).
+  Vec3 SpreadDirection(const Vec3& direction, float degrees) const;
+
   // Every framework sound goes through these: nothing plays when the rules' CanPlaySound is false
   // or the clip is empty. On the object's AudioSource when it has an active one, else at its
   // position. Returns whether the sound was started.

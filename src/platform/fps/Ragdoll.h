@@ -11,6 +11,8 @@ class Ragdoll : public Component {
 
   // An impulse on every body, split by the bodies' share of the total mass.
   void Push(const Vec3& impulse);
+  // The same for any object tree.
+  static void PushAll(GameObject& root, const Vec3& impulse);
   int BodyCount() const;
 
   void FirstFrame() override;

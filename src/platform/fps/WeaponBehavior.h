@@ -140,6 +140,8 @@ class WeaponBehavior : public Component {
   Vec3 AimDirection() const;
   // A ray straight along the aim, past the player's own colliders.
   std::optional<RaycastHit> CastAim(float distance) const;
+  // The hit belongs to a framework character (health, body zone, AI or wanderer).
+  static bool IsCharacter(const RaycastHit& hit);
 
   void FirstFrame() override;
   void Frame() override;
@@ -152,11 +154,13 @@ class WeaponBehavior : public Component {
   void CastShot(const Vec3& direction);
   void Throw();
   bool Penetrable(const RaycastHit& hit) const;
-  Vec3 Spread(const Vec3& direction, float degrees) const;
   void ShowMuzzleFlash(bool show);
+  void SetSightsReloading(bool value) const;
 
   RoutineHandle reloadRoutine_;
+  uint64_t reloadGeneration_ = 0;  // bumped by StopReload, so a reload started by name ends too
   bool fireWasHeld_ = false;
+  bool reloadWasHeld_ = false;
   bool throwWasHeld_ = false;
   bool pulling_ = false;
   bool emptyClicked_ = false;

@@ -25,9 +25,6 @@ class RocketLauncher : public Component {
   bool Ready() const;
 
   static void Reflect(TypeBuilder<RocketLauncher>& b);
-
- private:
-  void Launch() { LaunchRocket(); }
 };
 
 }  // namespace hedgerow

@@ -1,0 +1,14 @@
+#include "platform/vehicles/RegisterVehicles.h"
+
+#include "platform/engine/Reflection.h"
+#include "platform/vehicles/Rocket.h"
+#include "platform/vehicles/RocketLauncher.h"
+
+namespace hedgerow {
+
+void RegisterVehiclesComponents(Registry& registry) {
+  registry.Register<RocketLauncher>("RocketLauncher");
+  registry.Register<Rocket>("Rocket");
+}
+
+}  // namespace hedgerow
