@@ -9,6 +9,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "core/CoreRuntime.h"
+#include "game/RegisterGame.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
@@ -107,6 +109,9 @@ Runner::Runner(const RunnerOptions& options, std::FILE* out) : options_(options)
   eo.storePath = options.fresh ? "" : (options.save.empty() ? SettingsStore::DefaultPath() : options.save);
   if (!options.logFile.empty()) logFile_ = std::fopen(options.logFile.c_str(), "w");
   engine_ = std::make_unique<Engine>(eo);
+  RegisterGameComponents(engine_->Types());
+  ResetGameStatics();
+  CoreRuntime::Attach(*engine_);
   Log& log = engine_->GetLog();
   // Lines written while the engine started (a save set aside, say) reach the file or stderr too.
   auto sink = [this](const LogLine& line) {

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "GameCommands.h"
 #include "Runner.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr const char* kVersion = "hedgerow 0.1.0";
 
 int Play(const hedgerow::runner::RunnerOptions& options, const std::string& script) {
   hedgerow::runner::Runner runner(options, stdout);
+  hedgerow::runner::AddGameCommands(runner);
   if (!runner.Boot()) return 1;
   if (script == "-") {
     runner.RunScript(std::cin, "stdin");

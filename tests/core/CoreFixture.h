@@ -1,4 +1,5 @@
 #pragma once
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -46,9 +47,13 @@ struct CoreWorld {
 };
 
 // A file under the test temp folder, removed (with the store's side files) before and after.
+// The process id keeps tests that run side by side off each other's files.
 class TempFile {
  public:
-  explicit TempFile(const std::string& name) : path_(::testing::TempDir() + "/" + name) { Remove(); }
+  explicit TempFile(const std::string& name)
+      : path_(::testing::TempDir() + "/" + std::to_string(::getpid()) + "-" + name) {
+    Remove();
+  }
   ~TempFile() { Remove(); }
   const std::string& Path() const { return path_; }
   void Write(const std::string& text) const { std::ofstream(path_, std::ios::trunc) << text; }

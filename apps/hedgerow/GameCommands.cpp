@@ -1,0 +1,80 @@
+#include "GameCommands.h"
+
+#include <map>
+#include <string>
+
+#include "Runner.h"
+#include "core/Constants.h"
+#include "platform/store/SettingsStore.h"
+
+namespace hedgerow::runner {
+
+namespace {
+
+struct Field {
+  int* i = nullptr;
+  bool* b = nullptr;
+};
+
+const std::map<std::string, Field>& Fields() {
+  static const std::map<std::string, Field> fields = {
+      {"modeSelection_Index", {&Constants::modeSelection_Index, nullptr}},
+      {"levelSelected", {&Constants::levelSelected, nullptr}},
+      {"gunSelected", {&Constants::gunSelected, nullptr}},
+      {"rocketfire", {&Constants::rocketfire, nullptr}},
+      {"totalEnemies", {&Constants::totalEnemies, nullptr}},
+      {"killCounter", {&Constants::killCounter, nullptr}},
+      {"headShotCounter", {&Constants::headShotCounter, nullptr}},
+      {"totalCovers", {&Constants::totalCovers, nullptr}},
+      {"coverIndex", {&Constants::coverIndex, nullptr}},
+      {"zombiesInCover", {&Constants::zombiesInCover, nullptr}},
+      {"tempKillCounter", {&Constants::tempKillCounter, nullptr}},
+      {"nextButtonPressed", {nullptr, &Constants::nextButtonPressed}},
+      {"fired", {nullptr, &Constants::fired}},
+      {"transparent", {nullptr, &Constants::transparent}},
+  };
+  return fields;
+}
+
+std::string ValueOf(const Field& f) {
+  if (f.i) return std::to_string(*f.i);
+  return *f.b ? "true" : "false";
+}
+
+}  // namespace
+
+void AddGameCommands(Runner& runner) {
+  Engine& engine = runner.GetEngine();
+  runner.Watch("kills", [] { return std::to_string(Constants::killCounter); });
+  runner.Watch("heads", [] { return std::to_string(Constants::headShotCounter); });
+  runner.Watch("coins", [&engine] { return std::to_string(engine.Store().GetInt("Coins", 0)); });
+
+  runner.AddCommand("expect const", "expect const FIELD VALUE             a shared game value (levelSelected, killCounter ...)",
+                    [](const std::vector<std::string>& a) -> std::string {
+                      if (a.size() != 4) return "usage: expect const FIELD VALUE";
+                      auto it = Fields().find(a[2]);
+                      if (it == Fields().end()) return "unknown shared value \"" + a[2] + "\"";
+                      std::string now = ValueOf(it->second);
+                      return now == a[3] ? "" : "expected const " + a[2] + " " + a[3] + ", found " + now;
+                    });
+  runner.AddCommand("set", "set mode|level|gun N                 test shortcut: write the menus' choice directly",
+                    [&runner](const std::vector<std::string>& a) -> std::string {
+                      static const std::map<std::string, int*> targets = {{"mode", &Constants::modeSelection_Index},
+                                                                          {"level", &Constants::levelSelected},
+                                                                          {"gun", &Constants::gunSelected}};
+                      if (a.size() != 3 || !targets.count(a[1])) return "usage: set mode|level|gun N";
+                      try {
+                        size_t used = 0;
+                        int v = std::stoi(a[2], &used);
+                        if (used != a[2].size()) return "usage: set mode|level|gun N";
+                        *targets.at(a[1]) = v;
+                      } catch (...) {
+                        return "usage: set mode|level|gun N";
+                      }
+                      runner.Out().Line(runner.GetEngine().GetTime().gameTime, "test",
+                                        "set " + a[1] + " " + a[2] + " (a shortcut for testing, not a player's action)");
+                      return "";
+                    });
+}
+
+}  // namespace hedgerow::runner
