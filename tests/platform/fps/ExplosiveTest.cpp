@@ -74,8 +74,8 @@ TEST_F(Grenades, HeldThrowIsPulledAndFliesOnReleaseThenBlowsUpOnItsFuse) {
   EXPECT_FLOAT_EQ(near->hitPoints, 100.0f);
   Frames(40);
   EXPECT_FALSE(grenade) << "gone on its fuse";
-  EXPECT_TRUE(near->dead);
-  EXPECT_EQ(near->attacker.Get(), &player->Object());
+  ASSERT_TRUE(throwRules->deaths.count("Near")) << "the near one died";
+  EXPECT_EQ(throwRules->deaths["Near"].attacker.Get(), &player->Object());
   EXPECT_FLOAT_EQ(far->hitPoints, 100.0f);
   EXPECT_EQ(AudioSystem().PlayCount("boom"), 1);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -39,6 +41,12 @@ class RecordingRules : public FpsRules {
  public:
   std::vector<std::string> calls;
   bool sound = true;
+  // Who killed whom, kept because a dead character's component is gone by the end of the frame.
+  struct Death {
+    Ref<GameObject> attacker;
+    bool fromPlayer = false;
+  };
+  std::map<std::string, Death> deaths;
 
   bool CanPlaySound() override { return sound; }
   void WeaponFirstFrame(WeaponBehavior& w) override { calls.push_back("WeaponFirstFrame(" + w.Object().Name() + ")"); }
@@ -48,7 +56,10 @@ class RecordingRules : public FpsRules {
     calls.push_back("HitObject(" + hit.object->Name() + (second ? ",second)" : ",first)"));
     FpsRules::HitObject(w, hit, dir, second);
   }
-  void CharacterDying(CharacterDamage& c) override { calls.push_back("CharacterDying(" + c.Object().Name() + ")"); }
+  void CharacterDying(CharacterDamage& c) override {
+    calls.push_back("CharacterDying(" + c.Object().Name() + ")");
+    deaths[c.Object().Name()] = {c.attacker, c.lastHitFromPlayer};
+  }
   void CharacterRagdolled(CharacterDamage& c, GameObject* ragdoll) override {
     calls.push_back("CharacterRagdolled(" + c.Object().Name() + "," + (ragdoll ? ragdoll->Name() : "none") + ")");
   }

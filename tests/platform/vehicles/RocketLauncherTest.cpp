@@ -79,9 +79,9 @@ TEST_F(RocketLauncherTest, RocketFromThePlayersHandsCreditsHimAndLeavesHimUnhurt
   Frames(1);
   ASSERT_NE(launcher->LaunchRocket(), nullptr);
   Frames(30);
-  EXPECT_TRUE(enemy->dead);
-  EXPECT_EQ(enemy->attacker.Get(), &player->Object());
-  EXPECT_TRUE(enemy->lastHitFromPlayer);
+  ASSERT_TRUE(rules->deaths.count("Enemy")) << "the enemy died";
+  EXPECT_EQ(rules->deaths["Enemy"].attacker.Get(), &player->Object());
+  EXPECT_TRUE(rules->deaths["Enemy"].fromPlayer);
   EXPECT_FLOAT_EQ(player->hitPoints, 100.0f);
 }
 
