@@ -1,0 +1,82 @@
+#include "mission/EnemiesHandler.h"
+
+#include <string>
+
+#include "core/Constants.h"
+#include "platform/engine/Engine.h"
+
+namespace hedgerow {
+
+void EnemiesHandler::Reflect(TypeBuilder<EnemiesHandler>& b) {
+  b.Field("enemiesLevelPositions", &EnemiesHandler::enemiesLevelPositions)
+      .Field("enemiesModel", &EnemiesHandler::enemiesModel)
+      .Field("enemiesAlreadyCreated", &EnemiesHandler::enemiesAlreadyCreated)
+      .Op("InstantiateEnemy", &EnemiesHandler::InstantiateEnemy);
+}
+
+void EnemiesHandler::FirstFrame() {
+  instance = this;
+  Constants::killCounter = 0;
+  Constants::headShotCounter = 0;
+
+  const int level = Constants::levelSelected;
+  if (level >= 0 && level < static_cast<int>(kEnemiesByLevel.size()))
+    Constants::totalEnemies = kEnemiesByLevel[level];
+  if (level == kCrowdedLevel) enemieslength = kCrowdedFleshLimit;
+
+  if (level >= 0 && level < static_cast<int>(enemiesAlreadyCreated.size()))
+    totalEnemiesCreated = enemiesAlreadyCreated[level];
+  else
+    GetEngine().GetLog().Warning("EnemiesHandler: level " + std::to_string(level) +
+                                 " has no entry in enemiesAlreadyCreated; counting from 0");
+  LogCreated();
+
+  if (GameObject* positions = LevelPositions(level)) positions->SetActive(true);
+}
+
+GameObject* EnemiesHandler::LevelPositions(int level) const {
+  if (level >= 0 && level < static_cast<int>(enemiesLevelPositions.size()) && enemiesLevelPositions[level])
+    return enemiesLevelPositions[level].Get();
+  GetEngine().GetLog().Warning("EnemiesHandler: level " + std::to_string(level) +
+                               " has no entry in enemiesLevelPositions; skipped");
+  return nullptr;
+}
+
+void EnemiesHandler::LogCreated() const {
+  GetEngine().GetLog().Info("total enemies created " + std::to_string(totalEnemiesCreated) + " total is " +
+                            std::to_string(Constants::totalEnemies));
+}
+
+void EnemiesHandler::InstantiateEnemy() {
+  const int level = Constants::levelSelected;
+  if (level >= kFirstLateSpawnLevel && level <= kLastLateSpawnLevel) {
+    StartRoutine(waitToInstaniateEnemy());
+    return;
+  }
+  SpawnNext();
+}
+
+Routine EnemiesHandler::waitToInstaniateEnemy() {
+  co_await WaitForSeconds(kLateSpawnDelay);
+  SpawnNext();
+}
+
+void EnemiesHandler::SpawnNext() {
+  // The dying soldier's own body parts still count here: it goes only after its Die.
+  const int flesh = static_cast<int>(GetEngine().FindAllWithTag("Flesh").size());
+  if (enemieslength < flesh) return;
+  LogCreated();
+  if (totalEnemiesCreated >= Constants::totalEnemies) return;
+
+  GameObject* positions = LevelPositions(Constants::levelSelected);
+  if (!positions) return;
+  if (totalEnemiesCreated >= static_cast<int>(positions->ChildCount())) {
+    GetEngine().GetLog().Warning("EnemiesHandler: " + positions->Name() + " has no spawn point " +
+                                 std::to_string(totalEnemiesCreated) + "; spawn skipped");
+    return;
+  }
+  const Vec3 at = positions->Child(totalEnemiesCreated)->Position();
+  if (GetEngine().Instantiate(enemiesModel, at, QuatIdentity())) totalEnemiesCreated += 1;
+}
+
+}  // namespace hedgerow
