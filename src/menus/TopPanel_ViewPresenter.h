@@ -1,0 +1,41 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace hedgerow {
+
+class Image;
+class MenuManager;
+class Text;
+class Toggle;
+
+// The top bar over the menu panels: player level, coins, energy, mute and the back button.
+// Lives one scene.
+class TopPanel_ViewPresenter : public Component {
+ public:
+  static constexpr int kMaxEnergy = 6;  // a full energy bar
+
+  Ref<Text> levelText;
+  Ref<Text> coinsText;
+  Ref<Image> energyFillImage;
+  Ref<GameObject> energyObject;
+  Ref<GameObject> backButton;
+  std::vector<Ref<GameObject>> rankBars;  // one per level step
+  Ref<GameObject> NativeAdObject;
+
+  void FirstFrame() override;
+
+  // Also called by the shop panels after coins change.
+  void Update_Top_Panel();
+  void OnClick_Back();
+  void Consume_Energy();
+  void Mute(Toggle* muteToggle);
+
+  static void Reflect(TypeBuilder<TopPanel_ViewPresenter>& b);
+
+ private:
+  Ref<MenuManager> menuManager;
+};
+
+}  // namespace hedgerow
