@@ -4,6 +4,14 @@
 #include "core/CoreStatics.h"
 #include "core/RegisterCore.h"
 #include "language/RegisterLanguage.h"
+#include "menus/MenuMainStatics.h"
+#include "menus/RegisterMenusMain.h"
+#include "menus/RegisterMenusShop.h"
+#include "mission/RegisterMissionHud.h"
+#include "mission/RegisterMissionLevel.h"
+#include "mission/RegisterMissionRules.h"
+#include "startup/RegisterStartup.h"
+#include "startup/StartupStatics.h"
 
 namespace hedgerow {
 
@@ -11,8 +19,21 @@ void RegisterGameComponents(Registry& registry) {
   RegisterCoreComponents(registry);
   RegisterGameAudioComponents(registry);
   RegisterLanguageComponents(registry);
+  RegisterStartupComponents(registry);
+  RegisterMissionHudComponents(registry);
+  RegisterMissionLevelComponents(registry);
+  RegisterMissionRulesComponents(registry);
+  RegisterMainMenuComponents(registry);
+  RegisterShopComponents(registry);
 }
 
-void ResetGameStatics() { ResetCoreStatics(); }
+void ResetGameStatics() {
+  ResetCoreStatics();
+  ResetStartupStatics();
+  ResetMissionHudStatics();
+  ResetMissionLevelStatics();
+  ResetMissionRulesStatics();
+  ResetMainMenuStatics();
+}
 
 }  // namespace hedgerow
