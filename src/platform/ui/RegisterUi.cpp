@@ -1,6 +1,7 @@
 #include "platform/ui/RegisterUi.h"
 
 #include "platform/engine/Reflection.h"
+#include "platform/ui/ActiveSwitch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
@@ -17,6 +18,7 @@ void RegisterUiComponents(Registry& registry) {
   registry.Register<Toggle>("Toggle");
   registry.Register<Slider>("Slider");
   registry.Register<EventTrigger>("EventTrigger");
+  registry.Register<ActiveSwitch>("ActiveSwitch");
 }
 
 }  // namespace hedgerow
