@@ -98,6 +98,12 @@ void MenuManager::OnClick_LevelMode(int mode) {
 }
 
 void MenuManager::LoadScene(std::string sceneName) {
+  // A scene the build does not ship would leave the player behind a loading screen for good.
+  if (!GetEngine().GetContent().HasScene(sceneName)) {
+    GetEngine().GetLog().Warning("MenuManager: the scene " + sceneName + " is not in the content; the menu stays");
+    SetActive(loadingScreen, false);
+    return;
+  }
   SetActive(loadingScreen, true);
   if (_SceneManager* loader = _SceneManager::Instance.Get()) {
     loader->LoadNewSceneAsychronous(sceneName, _SceneManager::kPrimaryMouseButton, true);

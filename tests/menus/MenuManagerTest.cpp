@@ -142,6 +142,23 @@ TEST_F(MenuManager, LevelModeStoresTheEnvironmentAndLoadsItsScene) {
   }
 }
 
+TEST_F(MenuManager, ASceneTheContentLacksLeavesTheMenuAsItWasWithALogLine) {
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    Start();
+    Manager()->OnClick_LevelMode(mode);
+    Frames(10);
+    EXPECT_EQ(engine.ActiveSceneName(), hedgerow::MenuManager::kMenuScene);
+    EXPECT_FALSE(Active("Canvas/Loading")) << "the player would wait behind it for good";
+    EXPECT_TRUE(Active("Canvas/MainMenu"));
+    const std::string scene = mode == 1 ? "Scene_Gameplay_SnowForest" : "Scene_Gameplay";
+    bool logged = false;
+    for (auto& line : GetLog().Lines())
+      logged |= line.level == hedgerow::LogLevel::Warning && line.text.find(scene + " is not in the content") != std::string::npos;
+    EXPECT_TRUE(logged);
+  }
+}
+
 TEST_F(MenuManager, AdLoadingClosingActionShowsTheMenuBannerAndNativeAd) {
   Start();
   CloseOverlay();
