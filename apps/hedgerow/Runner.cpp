@@ -305,7 +305,7 @@ void Runner::Help() {
       "  toggle NAME on|off | slide NAME V    set a toggle or a slider as the player would\n"
       "  key Space|Escape|Back | axis NAME V  keys and held axes\n"
       "  ads rewarded on|off | net on|off     the simulated ad service and the device's connection\n"
-      "  expect scene|active|inactive|text|pref|timescale|event|ad|played ...\n"
+      "  expect scene|active|inactive|text|pref|timescale|event|ad|played|log ...\n"
       "  show | dump [NAME] | log [N] | events | goto SCENE | quit | help\n";
   for (auto& [name, extra] : commands_) text += "  " + extra.usage + "\n";
   out_.Raw(text);
@@ -532,6 +532,12 @@ std::string Runner::Expect(const std::vector<std::string>& a) {
       if (e.service == "ads" && e.call == it->second && (e.detail + " ").find("placement=" + a[3] + " ") != std::string::npos)
         found = true;
     return result(found, "no such request");
+  }
+  if (what == "log" && a.size() >= 3) {
+    std::string want = Join(a, 2);
+    bool found = false;
+    for (auto& line : engine_->GetLog().Lines()) found |= line.text.find(want) != std::string::npos;
+    return result(found, "no such log line");
   }
   if (what == "played" && a.size() == 3)
     return result(engine_->System<Audio>().WasPlayed(a[2]), "not played");
