@@ -10,6 +10,7 @@
 #include "mission/RegisterMissionHud.h"
 #include "mission/RegisterMissionLevel.h"
 #include "mission/RegisterMissionRules.h"
+#include "player/RegisterPlayerVehicles.h"
 #include "startup/RegisterStartup.h"
 #include "startup/StartupStatics.h"
 
@@ -23,6 +24,7 @@ void RegisterGameComponents(Registry& registry) {
   RegisterMissionHudComponents(registry);
   RegisterMissionLevelComponents(registry);
   RegisterMissionRulesComponents(registry);
+  RegisterPlayerVehicleComponents(registry);
   RegisterMainMenuComponents(registry);
   RegisterShopComponents(registry);
 }
@@ -33,6 +35,7 @@ void ResetGameStatics() {
   ResetMissionHudStatics();
   ResetMissionLevelStatics();
   ResetMissionRulesStatics();
+  ResetPlayerVehicleStatics();
   ResetMainMenuStatics();
 }
 

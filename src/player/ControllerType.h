@@ -1,0 +1,17 @@
+#pragma once
+// Which vehicle a zone offers; scene files write it by name ("Bike", "Car").
+#include "platform/engine/FieldTraits.h"
+
+namespace hedgerow {
+
+enum class ControllerType { Bike = 0, Car = 1 };
+
+const char *ControllerTypeName(ControllerType t);
+
+template <> struct FieldTraits<ControllerType> {
+  static const char *Name() { return "controller type"; }
+  static void Read(ControllerType &v, const Json &j, LoadContext &c);
+  static Json Write(const ControllerType &v) { return ControllerTypeName(v); }
+};
+
+} // namespace hedgerow
