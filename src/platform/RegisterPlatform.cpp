@@ -2,6 +2,7 @@
 
 #include "platform/animation/RegisterAnimation.h"
 #include "platform/audio/RegisterAudio.h"
+#include "platform/fps/RegisterFps.h"
 #include "platform/input/RegisterInput.h"
 #include "platform/minimap/RegisterMinimap.h"
 #include "platform/motion/RegisterMotion.h"
@@ -9,6 +10,7 @@
 #include "platform/render/RegisterRender.h"
 #include "platform/services/RegisterServices.h"
 #include "platform/ui/RegisterUi.h"
+#include "platform/vehicles/RegisterVehicles.h"
 
 namespace hedgerow {
 
@@ -22,6 +24,8 @@ void RegisterPlatformComponents(Registry& registry) {
   RegisterRenderComponents(registry);
   RegisterAnimationComponents(registry);
   RegisterServicesComponents(registry);
+  RegisterFpsComponents(registry);
+  RegisterVehiclesComponents(registry);
 }
 
 }  // namespace hedgerow
