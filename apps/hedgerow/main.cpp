@@ -15,7 +15,11 @@ namespace {
 
 constexpr const char* kVersion = "hedgerow 0.1.0";
 
-int Play(const hedgerow::runner::RunnerOptions& options, const std::string& script) {
+int Play(hedgerow::runner::RunnerOptions options, const std::string& script, bool demo) {
+  // Without a script, a terminal gets the prompt and anything else the demonstration.
+  demo = script.empty() && (demo || !isatty(STDIN_FILENO));
+  // The demonstration is a first start: it plays on a profile of its own unless given a save.
+  if (demo && options.save.empty()) options.fresh = true;
   hedgerow::runner::Runner runner(options, stdout);
   hedgerow::runner::AddGameCommands(runner);
   if (!runner.Boot()) return 1;
@@ -28,11 +32,11 @@ int Play(const hedgerow::runner::RunnerOptions& options, const std::string& scri
       return 2;
     }
     runner.RunScript(in, script);
-  } else if (isatty(STDIN_FILENO)) {
+  } else if (!demo) {
     runner.Prompt(std::cin);
   } else {
-    std::string demo = options.contentDir + "/demo/demonstration.txt";
-    std::ifstream in(demo);
+    std::string demoFile = options.contentDir + "/demo/demonstration.txt";
+    std::ifstream in(demoFile);
     if (in)
       runner.RunScript(in, "demonstration");
     else
@@ -50,8 +54,10 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   hedgerow::runner::RunnerOptions options;
   std::string script;
+  bool demo = false;
   CLI::App* play = app.add_subcommand("play", "Boot the first scene and play: a script, a prompt or the demonstration");
   play->add_option("--script", script, "Script to run, or - for standard input");
+  play->add_flag("--demo", demo, "Play the built-in demonstration even at a terminal");
   play->add_option("--save", options.save, "Settings store file (default: the user's data folder)");
   play->add_flag("--fresh", options.fresh, "Start from an empty profile without touching the save");
   play->add_option("--seed", options.seed, "Seed of the random source");
@@ -67,7 +73,7 @@ int main(int argc, char** argv) {
     return code == 0 ? 0 : 2;
   }
   try {
-    return Play(options, script);
+    return Play(options, script, demo);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "hedgerow: %s\n", e.what());
     return 1;
