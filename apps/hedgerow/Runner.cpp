@@ -459,7 +459,8 @@ std::string Runner::Run(const std::vector<std::string>& a) {
   }
   if (cmd == "goto") {
     if (a.size() != 2) return "usage: goto SCENE";
-    if (!engine_->LoadScene(a[1])) return "no scene \"" + a[1] + "\" in the content";
+    if (!engine_->GetContent().HasScene(a[1])) return "no scene \"" + a[1] + "\" in the content";
+    if (!engine_->LoadScene(a[1])) return "the scene \"" + a[1] + "\" could not be built (the log says why)";
     Note("test", "goto " + a[1] + " (a shortcut for testing, not a player's action)");
     StepFrames(1);
     return "";
