@@ -18,14 +18,12 @@ BikeController::BikeController() {
   wheelbase = 1.4f;
 }
 
-// The lean that balances a turn: tan(lean) = speed × yaw rate / g. Right turns
-// lean right.
+// The lean that balances a turn: tan(lean) = speed × yaw rate / g. Right turns lean right.
 Quat BikeController::Attitude(float headingDegrees, float yawRateDegrees) {
-  const float balance =
-      glm::degrees(std::atan(speed * glm::radians(yawRateDegrees) / kGravity));
+  const float balance = glm::degrees(std::atan(speed * glm::radians(yawRateDegrees) / kGravity));
   const float limit = std::clamp(maxLean, 0.0f, 80.0f);
   lean_ = std::clamp(balance, -limit, limit);
   return QuatFromEuler(Vec3(0.0f, headingDegrees, -lean_));
 }
 
-} // namespace hedgerow
+}  // namespace hedgerow

@@ -11,4 +11,4 @@ CarController::CarController() {
   wheelbase = 2.6f;
 }
 
-} // namespace hedgerow
+}  // namespace hedgerow

@@ -3,15 +3,13 @@
 
 namespace hedgerow {
 
-// The drivable car: a VehicleController with a car's size and pace. The brake
-// input is what its brake lights follow. One scene.
+// The drivable car: a VehicleController with a car's size and pace. The brake input is what its
+// brake lights follow. One scene.
 class CarController : public VehicleController {
-public:
+ public:
   CarController();
 
-  static void Reflect(TypeBuilder<CarController> &b) {
-    b.Base<VehicleController>();
-  }
+  static void Reflect(TypeBuilder<CarController>& b) { b.Base<VehicleController>(); }
 };
 
-} // namespace hedgerow
+}  // namespace hedgerow
