@@ -11,52 +11,49 @@ namespace hedgerow {
 
 namespace {
 
-void SetActive(const Ref<GameObject> &object, bool active) {
-  if (object)
-    object->SetActive(active);
+void SetActive(const Ref<GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
 }
 
-void SetAllActive(const std::vector<Ref<GameObject>> &objects, bool active) {
-  for (auto &o : objects)
-    SetActive(o, active);
+void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
+  for (auto& o : objects) SetActive(o, active);
 }
 
-} // namespace
+}  // namespace
 
 void ControllerSwitchingLogic::FirstFrame() {
   instance = this;
   isFoot_Controller = true;
   const int chapter = SettingsKeys::ChapterSelected.Read(GetEngine().Store());
   switch (chapter) {
-  case kBikeChapter:
-  case kCarChapter:
-    SetActive(bikeCar_SpawnPoints, false);
-    if (switchToBike_Button) {
-      if (auto *image = switchToBike_Button->GetComponent<Image>())
-        image->SetEnabled(false);
-      if (auto *button = switchToBike_Button->GetComponent<Button>())
-        button->SetEnabled(false);
-    }
-    Object().SetActive(false);
-    break;
-  case kSpawnPointsChapter:
-    StartRoutine(Wait());
-    SetAllActive(foot_Objects, true);
-    SetAllActive(bike_Objects, false);
-    break;
-  case kNoVehiclesChapter:
-    SetActive(bikeCar_SpawnPoints, false);
-    SetAllActive(foot_Objects, true);
-    SetAllActive(bike_Objects, false);
-    break;
-  default:
-    break;
+    case kBikeChapter:
+    case kCarChapter:
+      SetActive(bikeCar_SpawnPoints, false);
+      if (switchToBike_Button) {
+        if (auto* image = switchToBike_Button->GetComponent<Image>()) image->SetEnabled(false);
+        if (auto* button = switchToBike_Button->GetComponent<Button>()) button->SetEnabled(false);
+      }
+      Object().SetActive(false);
+      break;
+    case kSpawnPointsChapter:
+      StartRoutine(Wait());
+      SetAllActive(foot_Objects, true);
+      SetAllActive(bike_Objects, false);
+      break;
+    case kNoVehiclesChapter:
+      SetActive(bikeCar_SpawnPoints, false);
+      SetAllActive(foot_Objects, true);
+      SetAllActive(bike_Objects, false);
+      break;
+    default:
+      break;
   }
 }
 
 void ControllerSwitchingLogic::Frame() {
-  if (GetEngine().System<Input>().GetKeyDown(Key::Space))
-    SwitchToBike();
+  // Only from on foot: in the car it would leave both vehicles' groups up, and on the bike it would
+  // pull the ridden bike back to where it was parked.
+  if (isFoot_Controller && GetEngine().System<Input>().GetKeyDown(Key::Space)) SwitchToBike();
 }
 
 Routine ControllerSwitchingLogic::Wait() {
@@ -64,13 +61,11 @@ Routine ControllerSwitchingLogic::Wait() {
   SetActive(bikeCar_SpawnPoints, true);
 }
 
-void ControllerSwitchingLogic::Enter(GameObject *vehicle,
-                                     const std::vector<Ref<GameObject>> &group,
-                                     float lift) {
+void ControllerSwitchingLogic::Enter(GameObject* vehicle, const std::vector<Ref<GameObject>>& group, float lift) {
   SetActive(switchToFoot_Button, true);
   SetActive(switchToBike_Button, false);
   SetActive(switchToCar_Button, false);
-  if (GameObject *parked = tempVehicleHolder.Get()) {
+  if (GameObject* parked = tempVehicleHolder.Get()) {
     parked->SetActive(false);
     tempVehicleHolder_Position = parked->Position();
     tempVehicleHolder_Rotation = parked->Rotation();
@@ -103,7 +98,7 @@ void ControllerSwitchingLogic::SwitchToFoot() {
   SetActive(switchToFoot_Button, false);
   SetActive(switchToBike_Button, false);
   SetActive(switchToCar_Button, false);
-  if (GameObject *parked = tempVehicleHolder.Get()) {
+  if (GameObject* parked = tempVehicleHolder.Get()) {
     parked->SetPosition(tempVehicleHolder_Position);
     parked->SetRotation(tempVehicleHolder_Rotation);
     parked->SetActive(true);
@@ -115,8 +110,7 @@ void ControllerSwitchingLogic::SwitchToFoot() {
   SetAllActive(foot_Objects, true);
 }
 
-void ControllerSwitchingLogic::Reflect(
-    TypeBuilder<ControllerSwitchingLogic> &b) {
+void ControllerSwitchingLogic::Reflect(TypeBuilder<ControllerSwitchingLogic>& b) {
   using C = ControllerSwitchingLogic;
   b.Field("bikeCar_SpawnPoints", &C::bikeCar_SpawnPoints)
       .Field("foot_Objects", &C::foot_Objects)
@@ -140,4 +134,4 @@ void ControllerSwitchingLogic::Reflect(
       .Op("Wait", &C::Wait);
 }
 
-} // namespace hedgerow
+}  // namespace hedgerow

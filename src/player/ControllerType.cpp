@@ -5,17 +5,13 @@
 namespace hedgerow {
 
 namespace {
-constexpr NameTable<ControllerType, 2> kControllerTypes{
-    {{ControllerType::Bike, "Bike"}, {ControllerType::Car, "Car"}}};
+constexpr NameTable<ControllerType, 2> kControllerTypes{{{ControllerType::Bike, "Bike"}, {ControllerType::Car, "Car"}}};
 }
 
-const char *ControllerTypeName(ControllerType t) {
-  return NameOf(kControllerTypes, t);
-}
+const char* ControllerTypeName(ControllerType t) { return NameOf(kControllerTypes, t); }
 
-void FieldTraits<ControllerType>::Read(ControllerType &v, const Json &j,
-                                       LoadContext &c) {
+void FieldTraits<ControllerType>::Read(ControllerType& v, const Json& j, LoadContext& c) {
   ReadByName(kControllerTypes, "controller type", v, j, c);
 }
 
-} // namespace hedgerow
+}  // namespace hedgerow

@@ -6,12 +6,13 @@ namespace hedgerow {
 
 enum class ControllerType { Bike = 0, Car = 1 };
 
-const char *ControllerTypeName(ControllerType t);
+const char* ControllerTypeName(ControllerType t);
 
-template <> struct FieldTraits<ControllerType> {
-  static const char *Name() { return "controller type"; }
-  static void Read(ControllerType &v, const Json &j, LoadContext &c);
-  static Json Write(const ControllerType &v) { return ControllerTypeName(v); }
+template <>
+struct FieldTraits<ControllerType> {
+  static const char* Name() { return "controller type"; }
+  static void Read(ControllerType& v, const Json& j, LoadContext& c);
+  static Json Write(const ControllerType& v) { return ControllerTypeName(v); }
 };
 
-} // namespace hedgerow
+}  // namespace hedgerow

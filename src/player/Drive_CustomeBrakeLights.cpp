@@ -6,13 +6,11 @@
 namespace hedgerow {
 
 void Drive_CustomeBrakeLights::FirstFrame() {
-  if (!carController)
-    carController = GetComponent<VehicleController>();
+  if (!carController) carController = GetComponent<VehicleController>();
 }
 
 void Drive_CustomeBrakeLights::Frame() {
-  if (!carController)
-    return;
+  if (!carController) return;
   const float brake = carController->BrakeInput();
   if (brake > kBrakeThreshold)
     Light(brakeLightsMaterial_On);
@@ -20,14 +18,12 @@ void Drive_CustomeBrakeLights::Frame() {
     Light(brakeLightsMaterial_Off);
 }
 
-void Drive_CustomeBrakeLights::Light(const MaterialRef &material) {
-  for (auto &renderer : brakeLightsMeshRenderer)
-    if (renderer)
-      renderer->SetMaterial(material);
+void Drive_CustomeBrakeLights::Light(const MaterialRef& material) {
+  for (auto& renderer : brakeLightsMeshRenderer)
+    if (renderer) renderer->SetMaterial(material);
 }
 
-void Drive_CustomeBrakeLights::Reflect(
-    TypeBuilder<Drive_CustomeBrakeLights> &b) {
+void Drive_CustomeBrakeLights::Reflect(TypeBuilder<Drive_CustomeBrakeLights>& b) {
   using D = Drive_CustomeBrakeLights;
   b.Field("carController", &D::carController)
       .Field("brakeLightsMaterial_On", &D::brakeLightsMaterial_On)
@@ -35,4 +31,4 @@ void Drive_CustomeBrakeLights::Reflect(
       .Field("brakeLightsMeshRenderer", &D::brakeLightsMeshRenderer);
 }
 
-} // namespace hedgerow
+}  // namespace hedgerow

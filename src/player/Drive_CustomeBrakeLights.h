@@ -9,15 +9,13 @@ namespace hedgerow {
 class MeshRenderer;
 class VehicleController;
 
-// Lights a vehicle's brake lights while its brake input is above the threshold
-// and puts them out below it; exactly at the threshold they stay as they were.
-// One scene.
+// Lights a vehicle's brake lights while its brake input is above the threshold and puts them out
+// below it; exactly at the threshold they stay as they were. One scene.
 class Drive_CustomeBrakeLights : public Component {
-public:
+ public:
   static constexpr float kBrakeThreshold = 0.1f;
 
-  Ref<VehicleController>
-      carController; // the controller on this object when not set
+  Ref<VehicleController> carController;  // the controller on this object when not set
   MaterialRef brakeLightsMaterial_On;
   MaterialRef brakeLightsMaterial_Off;
   std::vector<Ref<MeshRenderer>> brakeLightsMeshRenderer;
@@ -25,10 +23,10 @@ public:
   void FirstFrame() override;
   void Frame() override;
 
-  static void Reflect(TypeBuilder<Drive_CustomeBrakeLights> &b);
+  static void Reflect(TypeBuilder<Drive_CustomeBrakeLights>& b);
 
-private:
-  void Light(const MaterialRef &material);
+ private:
+  void Light(const MaterialRef& material);
 };
 
-} // namespace hedgerow
+}  // namespace hedgerow

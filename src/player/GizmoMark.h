@@ -8,7 +8,7 @@ struct GizmoMark {
   enum class Shape { Sphere, WireCube };
   Shape shape = Shape::WireCube;
   Color color;
-  float size = 1.0f; // the sphere's radius or the cube's edge
+  float size = 1.0f;  // the sphere's radius or the cube's edge
 };
 
-} // namespace hedgerow
+}  // namespace hedgerow

@@ -4,13 +4,10 @@
 
 namespace hedgerow {
 
-bool LookAt::UsedInMode(int mode) {
-  return mode == 0 || mode == 3 || mode == 4;
-}
+bool LookAt::UsedInMode(int mode) { return mode == 0 || mode == 3 || mode == 4; }
 
 bool LookAt::KeepForMode() {
-  if (UsedInMode(Constants::modeSelection_Index))
-    return true;
+  if (UsedInMode(Constants::modeSelection_Index)) return true;
   Object().SetActive(false);
   return false;
 }
@@ -18,16 +15,13 @@ bool LookAt::KeepForMode() {
 void LookAt::FirstFrame() { KeepForMode(); }
 
 void LookAt::Frame() {
-  if (!KeepForMode() || !m_target)
-    return;
+  if (!KeepForMode() || !m_target) return;
   const Vec3 to = m_target->Position();
-  if (glm::length(to - Object().Position()) > 1e-6f)
-    Object().LookAt(to);
+  if (glm::length(to - Object().Position()) > 1e-6f) Object().LookAt(to);
 }
 
-void LookAt::Reflect(TypeBuilder<LookAt> &b) {
-  b.Field("m_target", &LookAt::m_target)
-      .Op("Update_Target", &LookAt::Update_Target);
+void LookAt::Reflect(TypeBuilder<LookAt>& b) {
+  b.Field("m_target", &LookAt::m_target).Op("Update_Target", &LookAt::Update_Target);
 }
 
-} // namespace hedgerow
+}  // namespace hedgerow

@@ -14,7 +14,7 @@
 
 namespace hedgerow {
 
-void RegisterPlayerVehicleComponents(Registry &registry) {
+void RegisterPlayerVehicleComponents(Registry& registry) {
   registry.Register<ControllerSwitchingLogic>("ControllerSwitchingLogic");
   registry.Register<SwitchControllerDetection>("SwitchControllerDetection");
   registry.Register<Drive_CustomeBrakeLights>("Drive_CustomeBrakeLights");
@@ -32,4 +32,4 @@ void ResetPlayerVehicleStatics() {
   TargetDirectionIndicator::instance.Reset();
 }
 
-} // namespace hedgerow
+}  // namespace hedgerow

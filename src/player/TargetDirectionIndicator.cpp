@@ -12,39 +12,32 @@ namespace hedgerow {
 namespace {
 
 // Degrees between two rotations, whichever way round the shorter turn goes.
-float AngleBetween(const Quat &a, const Quat &b) {
+float AngleBetween(const Quat& a, const Quat& b) {
   const float d = std::min(std::abs(glm::dot(a, b)), 1.0f);
   return glm::degrees(2.0f * std::acos(d));
 }
 
-} // namespace
+}  // namespace
 
 void TargetDirectionIndicator::FirstFrame() { instance = this; }
 
 void TargetDirectionIndicator::PhysicsStep() {
-  if (!targetpos || !player)
-    return;
+  if (!targetpos || !player) return;
   const Vec3 from = player->Position();
   const Vec3 to = targetpos->Position();
   distance = glm::length(from - to);
-  dist = static_cast<int>(distance); // whole metres, towards zero
-  if (distancText)
-    distancText->text = std::to_string(dist) + "m";
+  dist = static_cast<int>(distance);  // whole metres, towards zero
+  if (distancText) distancText->text = std::to_string(dist) + "m";
 
   relativePos = from - to;
   // Standing on the target gives no direction; keep the last one.
-  if (glm::length(relativePos) > 1e-6f)
-    rotation = LookRotation(relativePos);
+  if (glm::length(relativePos) > 1e-6f) rotation = LookRotation(relativePos);
   rot = AngleBetween(rotation, Object().LocalRotation());
-  if (glm::dot(Object().Right(), relativePos) > 0.0f)
-    rot = -rot;
-  if (direction)
-    direction->Object().SetLocalRotation(
-        QuatFromEuler(Vec3(0.0f, 0.0f, rot - kArrowOffset)));
+  if (glm::dot(Object().Right(), relativePos) > 0.0f) rot = -rot;
+  if (direction) direction->Object().SetLocalRotation(QuatFromEuler(Vec3(0.0f, 0.0f, rot - kArrowOffset)));
 }
 
-void TargetDirectionIndicator::Reflect(
-    TypeBuilder<TargetDirectionIndicator> &b) {
+void TargetDirectionIndicator::Reflect(TypeBuilder<TargetDirectionIndicator>& b) {
   using T = TargetDirectionIndicator;
   b.Field("targetpos", &T::targetpos)
       .Field("player", &T::player)
@@ -57,4 +50,4 @@ void TargetDirectionIndicator::Reflect(
       .Field("rot", &T::rot);
 }
 
-} // namespace hedgerow
+}  // namespace hedgerow

@@ -6,14 +6,12 @@ namespace hedgerow {
 class Image;
 class Text;
 
-// The on-screen arrow towards the current target with the distance to it in
-// whole metres, brought up to date every physics step while a target is set.
-// Other components choose the target through `instance`. One scene; `instance`
-// is process-wide and reads empty once its scene is gone.
+// The on-screen arrow towards the current target with the distance to it in whole metres, brought
+// up to date every physics step while a target is set. Other components choose the target through
+// `instance`. One scene; `instance` is process-wide and reads empty once its scene is gone.
 class TargetDirectionIndicator : public Component {
-public:
-  static constexpr float kArrowOffset =
-      100.0f; // degrees: the arrow image is drawn turned
+ public:
+  static constexpr float kArrowOffset = 100.0f;  // degrees: the arrow image is drawn turned
 
   static inline Ref<TargetDirectionIndicator> instance;
 
@@ -30,7 +28,7 @@ public:
   void FirstFrame() override;
   void PhysicsStep() override;
 
-  static void Reflect(TypeBuilder<TargetDirectionIndicator> &b);
+  static void Reflect(TypeBuilder<TargetDirectionIndicator>& b);
 };
 
-} // namespace hedgerow
+}  // namespace hedgerow

@@ -8,35 +8,30 @@
 namespace hedgerow {
 
 void TargetRenderer::FirstFrame() {
-  if (!r)
-    r = GetComponent<Renderer>();
+  if (!r) r = GetComponent<Renderer>();
 }
 
 void TargetRenderer::SetColliders(bool enabled) {
-  if (auto *box = GetComponent<BoxCollider>())
-    box->SetEnabled(enabled);
-  if (auto *mesh = GetComponent<MeshCollider>())
-    mesh->SetEnabled(enabled);
+  if (auto* box = GetComponent<BoxCollider>()) box->SetEnabled(enabled);
+  if (auto* mesh = GetComponent<MeshCollider>()) mesh->SetEnabled(enabled);
 }
 
 void TargetRenderer::Frame() {
   if (Constants::transparent && hide) {
     hide = false;
     SetColliders(false);
-    if (r)
-      r->SetMaterial(outlineMaterial);
+    if (r) r->SetMaterial(outlineMaterial);
     nothide = true;
   }
   if (!Constants::transparent && nothide) {
     hide = true;
     nothide = false;
     SetColliders(true);
-    if (r)
-      r->SetMaterial(normalMaterial);
+    if (r) r->SetMaterial(normalMaterial);
   }
 }
 
-void TargetRenderer::Reflect(TypeBuilder<TargetRenderer> &b) {
+void TargetRenderer::Reflect(TypeBuilder<TargetRenderer>& b) {
   using T = TargetRenderer;
   b.Field("r", &T::r)
       .Field("s", &T::s)
@@ -46,4 +41,4 @@ void TargetRenderer::Reflect(TypeBuilder<TargetRenderer> &b) {
       .Field("nothide", &T::nothide);
 }
 
-} // namespace hedgerow
+}  // namespace hedgerow

@@ -5,8 +5,7 @@
 namespace hedgerow {
 
 void Waypoint::FirstFrame() {
-  if (auto *renderer = GetComponent<Renderer>())
-    renderer->Hide();
+  if (auto* renderer = GetComponent<Renderer>()) renderer->Hide();
 }
 
-} // namespace hedgerow
+}  // namespace hedgerow

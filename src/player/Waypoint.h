@@ -3,11 +3,10 @@
 
 namespace hedgerow {
 
-// A route point: visible while a scene is being laid out, hidden in play. One
-// scene.
+// A route point: visible while a scene is being laid out, hidden in play. One scene.
 class Waypoint : public Component {
-public:
+ public:
   void FirstFrame() override;
 };
 
-} // namespace hedgerow
+}  // namespace hedgerow

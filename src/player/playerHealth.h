@@ -8,20 +8,19 @@ namespace hedgerow {
 class FPSPlayer;
 class Slider;
 
-// The health bar: gives the player the level's starting health, shows his hit
-// points every frame and, the first time the bar is empty, fails the mission
-// (once). One scene.
+// The health bar: gives the player the level's starting health, shows his hit points every frame
+// and, the first time the bar is empty, fails the mission (once). One scene.
 class playerHealth : public Component {
-public:
+ public:
   Ref<FPSPlayer> player;
-  Ref<Slider> healthSlider; // the slider on this object wins when there is one
+  Ref<Slider> healthSlider;  // the slider on this object wins when there is one
   bool fail = false;
-  std::vector<float> playerHealth_Value; // starting health by level index
+  std::vector<float> playerHealth_Value;  // starting health by level index
 
   void FirstFrame() override;
   void Frame() override;
 
-  static void Reflect(TypeBuilder<playerHealth> &b);
+  static void Reflect(TypeBuilder<playerHealth>& b);
 };
 
-} // namespace hedgerow
+}  // namespace hedgerow

@@ -13,10 +13,9 @@ namespace {
 
 using Switcher = ::hedgerow::ControllerSwitchingLogic;
 
-// A parked bike and a parked car with their zones, the three groups, the
-// buttons and the two driveable vehicles; the player stands well away from both
-// zones.
-const char *kScene = R"({"objects": [
+// A parked bike and a parked car with their zones, the three groups, the buttons and the two
+// driveable vehicles; the player stands well away from both zones.
+const char* kScene = R"({"objects": [
   {"name": "SpawnPoints", "children": [
     {"name": "ParkedBike", "position": [10, 0, 0], "rotation": [0, 30, 0], "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 4]},
@@ -43,15 +42,15 @@ const char *kScene = R"({"objects": [
 ]})";
 
 class SwitchingTest : public PlayerVehicleTest {
-protected:
+ protected:
   void Start(int chapter = 0) {
     SetChapter(chapter);
     Load(kScene);
     Steps(1);
     ASSERT_NE(Switcher::instance.Get(), nullptr);
   }
-  Switcher &S() { return *Switcher::instance; }
-  void WalkTo(const Vec3 &p) {
+  Switcher& S() { return *Switcher::instance; }
+  void WalkTo(const Vec3& p) {
     At("Player")->SetPosition(p);
     Steps(1);
   }
@@ -59,30 +58,22 @@ protected:
     engine.System<Input>().PressKey(Key::Space);
     Steps(1);
   }
-  // Which group the switcher says is active, as "foot", "bike" or "car" ("?"
-  // for none or several).
+  // Which group the switcher says is active, as "foot", "bike" or "car" ("?" for none or several).
   std::string Flags() {
-    const int n =
-        S().isFoot_Controller + S().isBike_Controller + S().isCar_Controller;
-    if (n != 1)
-      return "?";
-    return S().isFoot_Controller   ? "foot"
-           : S().isBike_Controller ? "bike"
-                                   : "car";
+    const int n = S().isFoot_Controller + S().isBike_Controller + S().isCar_Controller;
+    if (n != 1) return "?";
+    return S().isFoot_Controller ? "foot" : S().isBike_Controller ? "bike" : "car";
   }
   std::string Groups() {
     std::string out;
-    for (const char *o : {"Player", "FootControls", "BikeControls", "RealBike",
-                          "CarControls", "RealCar"})
-      if (Shown(o))
-        out += std::string(out.empty() ? "" : " ") + o;
+    for (const char* o : {"Player", "FootControls", "BikeControls", "RealBike", "CarControls", "RealCar"})
+      if (Shown(o)) out += std::string(out.empty() ? "" : " ") + o;
     return out;
   }
   std::string Buttons() {
     std::string out;
-    for (const char *o : {"ToFoot", "ToBike", "ToCar"})
-      if (Shown(o))
-        out += std::string(out.empty() ? "" : " ") + o;
+    for (const char* o : {"ToFoot", "ToBike", "ToCar"})
+      if (Shown(o)) out += std::string(out.empty() ? "" : " ") + o;
     return out;
   }
 };
@@ -90,23 +81,19 @@ protected:
 TEST_F(SwitchingTest, TheStoredChapterDecidesTheStartingState) {
   struct Case {
     int chapter;
-    bool spawnPointsAtStart; // as the scene leaves them before the first frame
+    bool spawnPointsAtStart;  // as the scene leaves them before the first frame
     bool switcherOn;
     bool spawnPointsNow, spawnPointsAt2s;
-    bool foot, bike; // the groups after the first frame
+    bool foot, bike;  // the groups after the first frame
     bool bikeButtonWorks;
   };
-  // The scene starts on foot off and the bike group on, so that each change
-  // shows.
+  // The scene starts on foot off and the bike group on, so that each change shows.
   const Case cases[] = {
-      {8, true, false, false, false, false, true, false},
-      {9, true, false, false, false, false, true, false},
-      {3, false, true, false, true, true, false, true},
-      {4, true, true, false, false, true, false, true},
-      {0, true, true, true, true, false, true, true},
-      {7, true, true, true, true, false, true, true},
+      {8, true, false, false, false, false, true, false}, {9, true, false, false, false, false, true, false},
+      {3, false, true, false, true, true, false, true},   {4, true, true, false, false, true, false, true},
+      {0, true, true, true, true, false, true, true},     {7, true, true, true, true, false, true, true},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE("chapter " + std::to_string(c.chapter));
     ResetStatics();
     SetChapter(c.chapter);
@@ -124,8 +111,7 @@ TEST_F(SwitchingTest, TheStoredChapterDecidesTheStartingState) {
     ASSERT_NE(Switcher::instance.Get(), nullptr);
     EXPECT_TRUE(S().isFoot_Controller);
     Seconds(1.4);
-    EXPECT_EQ(Shown("SpawnPoints"), c.spawnPointsNow)
-        << "the parked vehicles wait 1.5 s";
+    EXPECT_EQ(Shown("SpawnPoints"), c.spawnPointsNow) << "the parked vehicles wait 1.5 s";
     Seconds(0.6);
     EXPECT_EQ(Shown("SpawnPoints"), c.spawnPointsAt2s);
 
@@ -141,47 +127,32 @@ TEST_F(SwitchingTest, SpaceOnFootAwayFromAnyZoneRidesTheBikeWhereItIs) {
   EXPECT_EQ(Flags(), "bike");
   EXPECT_EQ(Groups(), "BikeControls RealBike");
   EXPECT_EQ(Buttons(), "ToFoot");
-  EXPECT_EQ(At("RealBike")->Position(), Vec3(50, 0, 50))
-      << "no parked vehicle to bring it to";
+  EXPECT_EQ(At("RealBike")->Position(), Vec3(50, 0, 50)) << "no parked vehicle to bring it to";
   EXPECT_EQ(S().activeVehicle, At("RealBike"));
   EXPECT_TRUE(Shown("SpawnPoints/ParkedBike"));
 }
 
 TEST_F(SwitchingTest, EnteringAParkedVehicleBringsTheDriveableOneToItsPlace) {
   struct Case {
-    const char *zone;
+    const char* zone;
     Vec3 zonePosition;
-    const char *button;
+    const char* button;
     void (Switcher::*press)();
-    const char *flags;
-    const char *vehicle;
+    const char* flags;
+    const char* vehicle;
     float lift;
-    const char *groups;
+    const char* groups;
   };
   const Case cases[] = {
-      {"ParkedBike",
-       {10, 0, 0},
-       "ToBike",
-       &Switcher::SwitchToBike,
-       "bike",
-       "RealBike",
-       0,
-       "BikeControls RealBike"},
-      {"ParkedCar",
-       {-10, 0, 5},
-       "ToCar",
-       &Switcher::SwitchToCar,
-       "car",
-       "RealCar",
-       8,
-       "CarControls RealCar"},
+      {"ParkedBike", {10, 0, 0}, "ToBike", &Switcher::SwitchToBike, "bike", "RealBike", 0, "BikeControls RealBike"},
+      {"ParkedCar", {-10, 0, 5}, "ToCar", &Switcher::SwitchToCar, "car", "RealCar", 8, "CarControls RealCar"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.zone);
     ResetStatics();
     Start();
     const std::string zone = std::string("SpawnPoints/") + c.zone;
-    GameObject *parked = At(zone);
+    GameObject* parked = At(zone);
     const Quat parkedRotation = parked->Rotation();
     WalkTo(c.zonePosition + Vec3(1, 0, 0));
     EXPECT_EQ(Buttons(), c.button) << "only its own button is offered";
@@ -189,35 +160,60 @@ TEST_F(SwitchingTest, EnteringAParkedVehicleBringsTheDriveableOneToItsPlace) {
 
     (S().*c.press)();
     EXPECT_EQ(Flags(), c.flags);
-    EXPECT_FALSE(parked->ActiveSelf())
-        << "the parked one gives way to the driveable one";
-    GameObject *vehicle = At(c.vehicle);
+    EXPECT_FALSE(parked->ActiveSelf()) << "the parked one gives way to the driveable one";
+    GameObject* vehicle = At(c.vehicle);
     EXPECT_EQ(vehicle->Position(), c.zonePosition + Vec3(0, c.lift, 0));
-    EXPECT_LT(1.0f - std::abs(glm::dot(vehicle->Rotation(), parkedRotation)),
-              1e-6f);
+    EXPECT_LT(1.0f - std::abs(glm::dot(vehicle->Rotation(), parkedRotation)), 1e-6f);
     EXPECT_EQ(S().tempVehicleHolder_Position, c.zonePosition);
     EXPECT_EQ(S().activeVehicle, vehicle);
     EXPECT_EQ(Groups(), c.groups);
     EXPECT_EQ(Buttons(), "ToFoot");
 
-    // Drive off, then get out: the parked one is back where it stood, on the
-    // map again, and the player is where he got in.
+    // Drive off, then get out: the parked one is back where it stood, on the map again, and the
+    // player is where he got in.
     Steps(1);
     vehicle->SetPosition({80, 0, 80});
-    parked->SetPosition(
-        {0, 0, 0}); // scenery that nudged it while hidden does not count
-    if (auto *marker = parked->GetComponent<MinimapMarker>())
-      marker->Hide();
+    parked->SetPosition({0, 0, 0});  // scenery that nudged it while hidden does not count
+    if (auto* marker = parked->GetComponent<MinimapMarker>()) marker->Hide();
     S().SwitchToFoot();
     EXPECT_EQ(Flags(), "foot");
     EXPECT_TRUE(parked->ActiveSelf());
     EXPECT_EQ(parked->Position(), c.zonePosition);
-    if (auto *marker = parked->GetComponent<MinimapMarker>()) {
+    if (auto* marker = parked->GetComponent<MinimapMarker>()) {
       EXPECT_TRUE(marker->shown);
     }
     EXPECT_EQ(Groups(), "Player FootControls");
     EXPECT_EQ(Buttons(), "");
     EXPECT_EQ(At("Player")->Position(), c.zonePosition + Vec3(1, 0, 0));
+  }
+}
+
+TEST_F(SwitchingTest, SpaceOnlySwitchesFromOnFoot) {
+  struct Case {
+    const char* what;
+    Vec3 zone;
+    void (Switcher::*enter)();
+    const char* flags;
+    const char* groups;
+  };
+  const Case cases[] = {
+      {"in the car", {-10, 0, 5}, &Switcher::SwitchToCar, "car", "CarControls RealCar"},
+      {"on the bike", {10, 0, 0}, &Switcher::SwitchToBike, "bike", "BikeControls RealBike"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetStatics();
+    Start();
+    WalkTo(c.zone);
+    (S().*c.enter)();
+    Steps(1);
+    GameObject* vehicle = S().activeVehicle.Get();
+    ASSERT_NE(vehicle, nullptr);
+    vehicle->SetPosition({70, 0, 70});  // ridden away
+    PressSpace();
+    EXPECT_EQ(Flags(), c.flags);
+    EXPECT_EQ(Groups(), c.groups);
+    EXPECT_EQ(vehicle->Position(), Vec3(70, 0, 70));
   }
 }
 
@@ -230,16 +226,14 @@ TEST_F(SwitchingTest, WalkingOutOfAZoneHidesItsButtonAndForgetsTheVehicle) {
   EXPECT_FALSE(S().tempVehicleHolder);
   PressSpace();
   EXPECT_EQ(Flags(), "bike");
-  EXPECT_EQ(At("RealBike")->Position(), Vec3(50, 0, 50))
-      << "the bike stays where it was";
+  EXPECT_EQ(At("RealBike")->Position(), Vec3(50, 0, 50)) << "the bike stays where it was";
   EXPECT_TRUE(Shown("SpawnPoints/ParkedBike"));
 }
 
-TEST_F(SwitchingTest,
-       ZonesOfferNothingToAPlayerWhoIsNotOnFootOrToOtherColliders) {
+TEST_F(SwitchingTest, ZonesOfferNothingToAPlayerWhoIsNotOnFootOrToOtherColliders) {
   Start();
   // Something that is not the player walks into the car's zone.
-  GameObject *dog = engine.CreateObject("Dog");
+  GameObject* dog = engine.CreateObject("Dog");
   dog->SetPosition({-40, 0, -40});
   dog->AddComponent<CharacterMover>();
   Steps(1);
@@ -256,5 +250,5 @@ TEST_F(SwitchingTest,
   EXPECT_FALSE(S().tempVehicleHolder);
 }
 
-} // namespace
-} // namespace hedgerow::test
+}  // namespace
+}  // namespace hedgerow::test

@@ -9,7 +9,7 @@
 namespace hedgerow::test {
 namespace {
 
-const char *kScene = R"({"objects": [
+const char* kScene = R"({"objects": [
   {"name": "Car", "components": [
     {"type": "CarController"},
     {"type": "Drive_CustomeBrakeLights", "brakeLightsMaterial_On": "BrakeOn", "brakeLightsMaterial_Off": "BrakeOff",
@@ -24,25 +24,23 @@ class BrakeLights : public PlayerVehicleTest {};
 
 TEST_F(BrakeLights, FollowTheBrakeAroundATenthAndHoldAtExactlyATenth) {
   Load(kScene);
-  auto *car = Get<CarController>("Car");
+  auto* car = Get<CarController>("Car");
   struct Case {
     float brake;
-    const char *lights;
+    const char* lights;
   };
   // Each row is one frame after the brake is set, in this order.
   const Case cases[] = {
-      {0.0f, "BrakeOff"},  {0.5f, "BrakeOn"},   {0.1f, "BrakeOn"},
-      {0.05f, "BrakeOff"}, {0.1f, "BrakeOff"},  {0.11f, "BrakeOn"},
-      {1.0f, "BrakeOn"},   {0.09f, "BrakeOff"},
+      {0.0f, "BrakeOff"}, {0.5f, "BrakeOn"},  {0.1f, "BrakeOn"}, {0.05f, "BrakeOff"},
+      {0.1f, "BrakeOff"}, {0.11f, "BrakeOn"}, {1.0f, "BrakeOn"}, {0.09f, "BrakeOff"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE("brake " + std::to_string(c.brake));
     car->brake = c.brake;
     Steps(1);
     EXPECT_EQ(Get<MeshRenderer>("Car/Left")->GetMaterial().name, c.lights);
     EXPECT_EQ(Get<MeshRenderer>("Car/Right")->GetMaterial().name, c.lights);
-    EXPECT_EQ(Get<MeshRenderer>("Car/Body")->GetMaterial().name, "Paint")
-        << "only the listed lights";
+    EXPECT_EQ(Get<MeshRenderer>("Car/Body")->GetMaterial().name, "Paint") << "only the listed lights";
   }
 }
 
@@ -59,5 +57,5 @@ TEST_F(BrakeLights, FindTheCarOnTheirObjectAndFollowItsOnScreenBrake) {
   EXPECT_EQ(Get<MeshRenderer>("Car")->GetMaterial().name, "On");
 }
 
-} // namespace
-} // namespace hedgerow::test
+}  // namespace
+}  // namespace hedgerow::test

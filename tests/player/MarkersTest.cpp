@@ -12,13 +12,12 @@ namespace {
 class MarkersTest : public PlayerVehicleTest {};
 
 TEST_F(MarkersTest, ASpinningMarkerTurnsAFixedStepPerFrameAboutItsOwnAxes) {
-  // Rolled onto its side, its own up axis is world −X: turning about it points
-  // its nose up, where a turn about world up would point it sideways.
+  // Rolled onto its side, its own up axis is world −X: turning about it points its nose up, where a
+  // turn about world up would point it sideways.
   Load(R"({"objects": [{"name": "Star", "rotation": [0, 0, 90],
     "components": [{"type": "RotatObject", "rotateAxes": [0, 1, 0]}]}]})");
-  GameObject *star = At("Star");
-  for (double frame : {0.01, 0.5, 0.02, 0.2, 0.05, 0.3, 0.02, 0.01, 0.1})
-    engine.Step(frame);
+  GameObject* star = At("Star");
+  for (double frame : {0.01, 0.5, 0.02, 0.2, 0.05, 0.3, 0.02, 0.01, 0.1}) engine.Step(frame);
   // Nine frames of 10 degrees, whatever their length.
   EXPECT_NEAR(star->Forward().y, 1, 1e-4f);
 }
@@ -34,13 +33,12 @@ TEST_F(MarkersTest, RoutePointsAreInvisibleInPlay) {
   EXPECT_TRUE(At("Bare")->ActiveSelf());
 }
 
-TEST_F(MarkersTest,
-       EditorMarksACentreOfMassAsASmallRedSphereAndTheRestAsCubes) {
+TEST_F(MarkersTest, EditorMarksACentreOfMassAsASmallRedSphereAndTheRestAsCubes) {
   Load(R"({"objects": [
     {"name": "COM", "components": [{"type": "Gizmo", "color": [0, 1, 0, 1]}]},
     {"name": "Spawn", "components": [{"type": "Gizmo", "color": [0, 0, 1, 1]}]}]})");
   struct Case {
-    const char *object;
+    const char* object;
     GizmoMark::Shape shape;
     Color color;
     float size;
@@ -49,7 +47,7 @@ TEST_F(MarkersTest,
       {"COM", GizmoMark::Shape::Sphere, {1, 0, 0, 1}, 0.01f},
       {"Spawn", GizmoMark::Shape::WireCube, {0, 0, 1, 1}, 1.0f},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.object);
     const GizmoMark mark = Get<Gizmo>(c.object)->Mark();
     EXPECT_EQ(mark.shape, c.shape);
@@ -59,5 +57,5 @@ TEST_F(MarkersTest,
   EXPECT_EQ(TypeOf<Gizmo>().hooks, 0u) << "nothing of it runs in play";
 }
 
-} // namespace
-} // namespace hedgerow::test
+}  // namespace
+}  // namespace hedgerow::test

@@ -15,12 +15,11 @@
 
 namespace hedgerow::test {
 
-// A fresh engine without shipped content, the vehicles, the level set-up and
-// the switching and guidance components registered, and the class-wide values
-// at their start values before and after each test. Frames are one physics step
-// long.
+// A fresh engine without shipped content, the vehicles, the level set-up and the switching and
+// guidance components registered, and the class-wide values at their start values before and after
+// each test. Frames are one physics step long.
 class PlayerVehicleTest : public ::testing::Test {
-protected:
+ protected:
   static constexpr double kStep = 0.02;
 
   static EngineOptions Options() {
@@ -44,41 +43,38 @@ protected:
   }
 
   // Builds the scene; its first frame runs with the next step.
-  void Load(const std::string &json) {
+  void Load(const std::string& json) {
     engine.GetContent().AddScene("Gameplay", json);
     ASSERT_TRUE(engine.LoadScene("Gameplay")) << LogText();
     engine.Step(0.0);
   }
   void Steps(int n) {
-    for (int i = 0; i < n; ++i)
-      engine.Step(kStep);
+    for (int i = 0; i < n; ++i) engine.Step(kStep);
   }
   void Seconds(double s) { Steps(static_cast<int>(s / kStep + 0.5)); }
-  void SetChapter(int chapter) {
-    SettingsKeys::ChapterSelected.Write(engine.Store(), chapter);
-  }
+  void SetChapter(int chapter) { SettingsKeys::ChapterSelected.Write(engine.Store(), chapter); }
 
   std::string LogText() {
     std::string text;
-    for (auto &line : engine.GetLog().Lines())
-      text += line.text + "\n";
+    for (auto& line : engine.GetLog().Lines()) text += line.text + "\n";
     return text;
   }
-  GameObject *At(const std::string &path) const {
-    GameObject *o = engine.FindByPath(path);
+  GameObject* At(const std::string& path) const {
+    GameObject* o = engine.FindByPath(path);
     EXPECT_NE(o, nullptr) << path;
     return o;
   }
-  bool Shown(const std::string &path) const {
-    GameObject *o = At(path);
+  bool Shown(const std::string& path) const {
+    GameObject* o = At(path);
     return o && o->ActiveSelf();
   }
-  template <class T> T *Get(const std::string &path) const {
-    GameObject *o = At(path);
+  template <class T>
+  T* Get(const std::string& path) const {
+    GameObject* o = At(path);
     return o ? o->GetComponent<T>() : nullptr;
   }
 
   Engine engine{Options()};
 };
 
-} // namespace hedgerow::test
+}  // namespace hedgerow::test

@@ -10,10 +10,9 @@
 namespace hedgerow::test {
 namespace {
 
-// A bike chapter's ride: the ridden bike with its parking bar, the level's
-// finish zone, the level set-up that takes over when parking is done, and the
-// minimap.
-const char *kScene = R"({"objects": [
+// A bike chapter's ride: the ridden bike with its parking bar, the level's finish zone, the level
+// set-up that takes over when parking is done, and the minimap.
+const char* kScene = R"({"objects": [
   {"name": "Map", "components": [{"type": "Minimap"}]},
   {"name": "Bar", "components": [{"type": "Image", "fillAmount": 0}]},
   {"name": "Bike", "tag": "Bike", "position": [0, 0.5, -30], "components": [
@@ -33,7 +32,7 @@ const char *kScene = R"({"objects": [
 ]})";
 
 class ParkingTest : public PlayerVehicleTest {
-protected:
+ protected:
   void SetUp() override {
     PlayerVehicleTest::SetUp();
     Constants::modeSelection_Index = LevelHandler::kBikeMode;
@@ -43,18 +42,15 @@ protected:
     bar = Get<Image>("Bar");
     ASSERT_NE(zone, nullptr);
   }
-  void RideTo(const Vec3 &p) { At("Bike")->SetPosition(p); }
+  void RideTo(const Vec3& p) { At("Bike")->SetPosition(p); }
 
-  SwitchControllerDetection *zone = nullptr;
-  Image *bar = nullptr;
+  SwitchControllerDetection* zone = nullptr;
+  Image* bar = nullptr;
 };
 
-TEST_F(ParkingTest, TheMapFollowsTheRiddenBike) {
-  EXPECT_EQ(Get<Minimap>("Map")->Target(), At("Bike"));
-}
+TEST_F(ParkingTest, TheMapFollowsTheRiddenBike) { EXPECT_EQ(Get<Minimap>("Map")->Target(), At("Bike")); }
 
-TEST_F(ParkingTest,
-       StayingInTheFinishZoneFillsTheBarAndHandsOverToFootWhenFull) {
+TEST_F(ParkingTest, StayingInTheFinishZoneFillsTheBarAndHandsOverToFootWhenFull) {
   RideTo({0, 0.5f, 0});
   Seconds(1.0);
   EXPECT_TRUE(zone->isParking);
@@ -73,8 +69,7 @@ TEST_F(ParkingTest,
   EXPECT_EQ(Get<Minimap>("Map")->Target(), At("FootPlayer"));
   EXPECT_EQ(zone->parkingTrigger, At("Finish"));
 
-  // Parked is for good: coming back to the zone neither refills the bar nor
-  // ends the ride again.
+  // Parked is for good: coming back to the zone neither refills the bar nor ends the ride again.
   At("Fader")->SetActive(false);
   At("Finish")->SetActive(true);
   Seconds(3);
@@ -82,8 +77,7 @@ TEST_F(ParkingTest,
   EXPECT_FALSE(Shown("Fader"));
 }
 
-TEST_F(ParkingTest,
-       LeavingTheFinishZoneEmptiesTheBarAndTheNextVisitStartsAgain) {
+TEST_F(ParkingTest, LeavingTheFinishZoneEmptiesTheBarAndTheNextVisitStartsAgain) {
   RideTo({0, 0.5f, 0});
   Seconds(1.0);
   ASSERT_GT(bar->FillAmount(), 0.4f);
@@ -104,27 +98,25 @@ TEST_F(ParkingTest,
 
 TEST_F(ParkingTest, OnlyTheRiddenBikeInAFinishZoneParks) {
   struct Case {
-    const char *what;
-    const char *bikeTag;
-    const char *zone;
-    const char *type;
+    const char* what;
+    const char* bikeTag;
+    const char* zone;
+    const char* type;
   };
   const Case cases[] = {
       {"a zone that is not a finish zone", "Bike", "Shed", "Bike"},
       {"a vehicle that is not the ridden one", "Parked", "Finish", "Bike"},
       {"a car zone", "Bike", "Finish", "Car"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string scene = kScene;
-    scene.replace(scene.find(R"("tag": "Bike")"), 13,
-                  std::string(R"("tag": ")") + c.bikeTag + "\"");
-    scene.replace(scene.find(R"("controllerType": "Bike")"), 24,
-                  std::string(R"("controllerType": ")") + c.type + "\"");
+    scene.replace(scene.find(R"("tag": "Bike")"), 13, std::string(R"("tag": ")") + c.bikeTag + "\"");
+    scene.replace(scene.find(R"("controllerType": "Bike")"), 24, std::string(R"("controllerType": ")") + c.type + "\"");
     ResetStatics();
     Load(scene);
     Steps(1);
-    auto *detection = Get<SwitchControllerDetection>("Bike");
+    auto* detection = Get<SwitchControllerDetection>("Bike");
     RideTo(At(c.zone)->Position() + Vec3(0, 0.5f, 0));
     Seconds(3);
     EXPECT_FALSE(detection->isParking);
@@ -135,24 +127,21 @@ TEST_F(ParkingTest, OnlyTheRiddenBikeInAFinishZoneParks) {
 }
 
 TEST_F(ParkingTest, TheBikeRiddenIntoTheZoneParksThere) {
-  // Ridden for real: full throttle from 30 m out at a walking pace, then the
-  // brake in the zone.
-  auto *bike = Get<BikeController>("Bike");
+  // Ridden for real: full throttle from 30 m out at a walking pace, then the brake in the zone.
+  auto* bike = Get<BikeController>("Bike");
   bike->maxSpeed = 6;
   bike->throttle = 1;
-  for (int i = 0; i < 1000 && !zone->isParking; ++i)
-    Steps(1);
+  for (int i = 0; i < 1000 && !zone->isParking; ++i) Steps(1);
   ASSERT_TRUE(zone->isParking);
   bike->throttle = 0;
   bike->brake = 1;
   Seconds(2.2);
   EXPECT_TRUE(zone->isParked);
-  EXPECT_LT(std::abs(At("Bike")->Position().z), 3.5f)
-      << "it stopped inside the zone";
+  EXPECT_LT(std::abs(At("Bike")->Position().z), 3.5f) << "it stopped inside the zone";
 }
 
-} // namespace
-} // namespace hedgerow::test
+}  // namespace
+}  // namespace hedgerow::test
 
 namespace hedgerow::test {
 namespace {
@@ -164,13 +153,9 @@ TEST_F(ZoneSceneFile, AZoneOfAnUnknownVehicleTypeIsAnError) {
     {"name": "Zone", "components": [{"type": "SwitchControllerDetection", "controllerType": "Boat"}]}]})");
   EXPECT_FALSE(engine.LoadScene("Broken"));
   const std::string log = LogText();
-  EXPECT_NE(
-      log.find("unknown controller type \"Boat\"; expected \"Bike\", \"Car\""),
-      std::string::npos)
-      << log;
-  EXPECT_NE(log.find("controllerType"), std::string::npos)
-      << "the message points at the field: " << log;
+  EXPECT_NE(log.find("unknown controller type \"Boat\"; expected \"Bike\", \"Car\""), std::string::npos) << log;
+  EXPECT_NE(log.find("controllerType"), std::string::npos) << "the message points at the field: " << log;
 }
 
-} // namespace
-} // namespace hedgerow::test
+}  // namespace
+}  // namespace hedgerow::test

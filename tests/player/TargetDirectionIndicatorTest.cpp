@@ -11,7 +11,7 @@ namespace {
 
 using Indicator = ::hedgerow::TargetDirectionIndicator;
 
-const char *kScene = R"({"objects": [
+const char* kScene = R"({"objects": [
   {"name": "Player", "position": [0, 0, 0]},
   {"name": "Target", "position": [0, 0, 37.9]},
   {"name": "Indicator", "components": [{"type": "TargetDirectionIndicator", "targetpos": "@Target",
@@ -21,7 +21,7 @@ const char *kScene = R"({"objects": [
 ]})";
 
 class IndicatorTest : public PlayerVehicleTest {
-protected:
+ protected:
   void SetUp() override {
     PlayerVehicleTest::SetUp();
     Load(kScene);
@@ -45,33 +45,21 @@ TEST_F(IndicatorTest, ShowsTheWholeMetresToTheTarget) {
 
 TEST_F(IndicatorTest, TurnsTheArrowByTheAngleTowardsTheTarget) {
   struct Case {
-    const char *what;
+    const char* what;
     Vec3 player, target;
     float indicatorYaw;
-    float arrow; // degrees about the screen axis
+    float arrow;  // degrees about the screen axis
   };
-  // The look rotation along player − target against the indicator's own
-  // rotation; the arrow image is drawn 100 degrees round.
+  // The look rotation along player − target against the indicator's own rotation; the arrow image
+  // is drawn 100 degrees round.
   const Case cases[] = {
-      {"the look rotation is the indicator's own",
-       {0, 0, 10},
-       {0, 0, 0},
-       0,
-       -100},
-      {"a quarter turn to the indicator's right side",
-       {10, 0, 0},
-       {0, 0, 0},
-       0,
-       170}, // −90 − 100
-      {"a quarter turn to its left side",
-       {-10, 0, 0},
-       {0, 0, 0},
-       0,
-       -10},                                     // 90 − 100
-      {"behind", {0, 0, -10}, {0, 0, 0}, 0, 80}, // 180 − 100
+      {"the look rotation is the indicator's own", {0, 0, 10}, {0, 0, 0}, 0, -100},
+      {"a quarter turn to the indicator's right side", {10, 0, 0}, {0, 0, 0}, 0, 170},  // −90 − 100
+      {"a quarter turn to its left side", {-10, 0, 0}, {0, 0, 0}, 0, -10},              // 90 − 100
+      {"behind", {0, 0, -10}, {0, 0, 0}, 0, 80},                                        // 180 − 100
       {"the indicator itself turned", {10, 0, 0}, {0, 0, 0}, 90, -100},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     At("Player")->SetPosition(c.player);
     At("Target")->SetPosition(c.target);
@@ -82,7 +70,7 @@ TEST_F(IndicatorTest, TurnsTheArrowByTheAngleTowardsTheTarget) {
 }
 
 TEST_F(IndicatorTest, FollowsItsTargetEveryPhysicsStepAndOnlyThen) {
-  Indicator *indicator = Get<Indicator>("Indicator");
+  Indicator* indicator = Get<Indicator>("Indicator");
   // A frame without a physics step (the game stopped) changes nothing.
   engine.SetTimeScale(0.0);
   At("Target")->SetPosition({0, 0, 12.5f});
@@ -92,21 +80,21 @@ TEST_F(IndicatorTest, FollowsItsTargetEveryPhysicsStepAndOnlyThen) {
   Steps(1);
   EXPECT_EQ(Label(), "12m");
 
-  // Another component moves the target within one frame of five physics steps:
-  // the indicator sees each position.
+  // Another component moves the target within one frame of five physics steps: the indicator sees
+  // each position.
   struct Mover : Component {
     Ref<GameObject> target;
-    Indicator *indicator = nullptr;
+    Indicator* indicator = nullptr;
     std::string seen;
     void PhysicsStep() override {
       seen += std::to_string(indicator->dist) + " ";
       target->SetPosition(target->Position() + Vec3(0, 0, 1));
     }
   };
-  auto *mover = engine.CreateObject("Mover")->AddComponent<Mover>();
+  auto* mover = engine.CreateObject("Mover")->AddComponent<Mover>();
   mover->target = At("Target");
   mover->indicator = indicator;
-  Steps(1); // the mover's first frame
+  Steps(1);  // the mover's first frame
   mover->seen.clear();
   engine.Step(0.1);
   EXPECT_EQ(mover->seen, "13 14 15 16 17 ");
@@ -119,5 +107,5 @@ TEST_F(IndicatorTest, FollowsItsTargetEveryPhysicsStepAndOnlyThen) {
   EXPECT_EQ(Label(), last);
 }
 
-} // namespace
-} // namespace hedgerow::test
+}  // namespace
+}  // namespace hedgerow::test

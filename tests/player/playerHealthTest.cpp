@@ -7,18 +7,16 @@
 namespace hedgerow::test {
 namespace {
 
-// The gameplay HUD with a health bar for its player, on a level whose starting
-// health is 80.
+// The gameplay HUD with a health bar for its player, on a level whose starting health is 80.
 class PlayerHealthTest : public MissionHudTest {
-protected:
+ protected:
   void StartWithBar(int level, bool sliderOnBar = true) {
     Start(0, level, [&] {
-      GameObject *bar = engine.CreateObject("HealthBar");
+      GameObject* bar = engine.CreateObject("HealthBar");
       bar->SetActive(false);
-      if (sliderOnBar)
-        bar->AddComponent<Slider>();
-      GameObject *other = engine.CreateObject("OtherSlider");
-      auto *field = other->AddComponent<Slider>();
+      if (sliderOnBar) bar->AddComponent<Slider>();
+      GameObject* other = engine.CreateObject("OtherSlider");
+      auto* field = other->AddComponent<Slider>();
       health = bar->AddComponent<playerHealth>();
       health->player = Get<FPSPlayer>("Player");
       health->healthSlider = field;
@@ -27,23 +25,21 @@ protected:
     });
     Press("Ok");
   }
-  FPSPlayer *Player() { return Get<FPSPlayer>("Player"); }
-  Slider *Bar() { return health->healthSlider.Get(); }
+  FPSPlayer* Player() { return Get<FPSPlayer>("Player"); }
+  Slider* Bar() { return health->healthSlider.Get(); }
   int Failures() {
     int n = 0;
-    for (auto &e : Events())
-      if (e.find("_Failed") != std::string::npos)
-        ++n;
+    for (auto& e : Events())
+      if (e.find("_Failed") != std::string::npos) ++n;
     return n;
   }
 
-  playerHealth *health = nullptr;
+  playerHealth* health = nullptr;
 };
 
 TEST_F(PlayerHealthTest, TheLevelsStartingHealthGoesToThePlayerAndTheBar) {
   StartWithBar(1);
-  EXPECT_EQ(Bar(), Get<Slider>("HealthBar"))
-      << "the slider on the bar's own object wins";
+  EXPECT_EQ(Bar(), Get<Slider>("HealthBar")) << "the slider on the bar's own object wins";
   EXPECT_FLOAT_EQ(Player()->hitPoints, 80);
   EXPECT_FLOAT_EQ(Player()->maximumHitPoints, 80);
   EXPECT_FLOAT_EQ(Bar()->MaxValue(), 80);
@@ -54,15 +50,13 @@ TEST_F(PlayerHealthTest, TheLevelsStartingHealthGoesToThePlayerAndTheBar) {
 }
 
 TEST_F(PlayerHealthTest, AnEmptyBarFailsTheMissionOnceHoweverLongItStaysEmpty) {
-  int markerSweeps = 0; // GameOver's immediate step
+  int markerSweeps = 0;  // GameOver's immediate step
   StartWithBar(2);
-  MissionHudPeers::HideEnemyTargetMarkers = [&](Engine &) { ++markerSweeps; };
+  MissionHudPeers::HideEnemyTargetMarkers = [&](Engine&) { ++markerSweeps; };
   Player()->hitPoints = 0;
-  ASSERT_TRUE(
-      RunUntil([&] { return Active("HUD/GameOverDialog") && Failures() > 0; }));
+  ASSERT_TRUE(RunUntil([&] { return Active("HUD/GameOverDialog") && Failures() > 0; }));
   EXPECT_TRUE(health->fail);
-  // The failure screen stops time; keep the frames coming with the game running
-  // and health at 0.
+  // The failure screen stops time; keep the frames coming with the game running and health at 0.
   engine.SetTimeScale(1.0);
   Player()->hitPoints = -20;
   Run(5.0);
@@ -70,20 +64,17 @@ TEST_F(PlayerHealthTest, AnEmptyBarFailsTheMissionOnceHoweverLongItStaysEmpty) {
   EXPECT_EQ(Failures(), 1);
 }
 
-TEST_F(PlayerHealthTest,
-       ALevelWithoutAStartingHealthIsReportedAndLeavesThePlayerAlone) {
+TEST_F(PlayerHealthTest, ALevelWithoutAStartingHealthIsReportedAndLeavesThePlayerAlone) {
   StartWithBar(5, false);
   EXPECT_FLOAT_EQ(Player()->hitPoints, 100);
-  EXPECT_EQ(Bar(), Get<Slider>("OtherSlider"))
-      << "no slider on the bar: the scene's one";
+  EXPECT_EQ(Bar(), Get<Slider>("OtherSlider")) << "no slider on the bar: the scene's one";
   bool reported = false;
-  for (auto &line : engine.GetLog().Lines())
-    reported |= line.text.find("playerHealth_Value has no entry for level 5") !=
-                std::string::npos;
+  for (auto& line : engine.GetLog().Lines())
+    reported |= line.text.find("playerHealth_Value has no entry for level 5") != std::string::npos;
   EXPECT_TRUE(reported);
   Run(0.5);
   EXPECT_FALSE(health->fail);
 }
 
-} // namespace
-} // namespace hedgerow::test
+}  // namespace
+}  // namespace hedgerow::test
