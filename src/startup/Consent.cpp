@@ -15,12 +15,7 @@ namespace hedgerow {
 const char* const Consent::kBuiltInPolicyText =
     "To make this game more fun to you we track how to play it. For example we track when you complete or Fail a "
     "specific level /tWe also want to show you some personalized Advertisements but we need yout consent for it. "
-    "Please make a choice.\n\n"
-    "What is used: the ad service may use your device's advertising identifier and the ads you see and tap, to "
-    "choose the ads it shows you and to count them. The analytics service receives which levels you start, "
-    "complete or fail and which screens you open, so that we can improve the game. Neither receives your name, "
-    "your contacts or your files. If you decline, you still see ads, but they are not chosen for you. You can "
-    "withdraw your consent at any time in the game's settings.";
+    "Please make a choice.";
 
 namespace {
 

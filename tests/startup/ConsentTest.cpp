@@ -34,7 +34,10 @@ TEST_F(ConsentTest, FirstLaunchOfflineShowsTheBuiltInTextAndTheButtons) {
   EXPECT_TRUE(DialogOpen());
   EXPECT_EQ(Get<Text>("Dialog/Heading")->text, "Consent Required!");
   EXPECT_EQ(Dialog()->appPackage, Application().Identifier());
-  EXPECT_EQ(Body(), Consent::kBuiltInPolicyText);
+  EXPECT_EQ(Body(),
+            "To make this game more fun to you we track how to play it. For example we track when you complete or "
+            "Fail a specific level /tWe also want to show you some personalized Advertisements but we need yout "
+            "consent for it. Please make a choice.");
   EXPECT_TRUE(ButtonsShown());
   EXPECT_FALSE(Journal().Has("DownloadText"));
   EXPECT_FALSE(Consent::firstRunOnly);
