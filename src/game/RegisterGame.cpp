@@ -4,7 +4,9 @@
 #include "core/CoreStatics.h"
 #include "core/RegisterCore.h"
 #include "language/RegisterLanguage.h"
+#include "menus/MenuClassicStatics.h"
 #include "menus/MenuMainStatics.h"
+#include "menus/RegisterMenusClassic.h"
 #include "menus/RegisterMenusMain.h"
 #include "menus/RegisterMenusShop.h"
 #include "mission/RegisterMissionHud.h"
@@ -27,6 +29,7 @@ void RegisterGameComponents(Registry& registry) {
   RegisterPlayerVehicleComponents(registry);
   RegisterMainMenuComponents(registry);
   RegisterShopComponents(registry);
+  RegisterClassicMenuComponents(registry);
 }
 
 void ResetGameStatics() {
@@ -37,6 +40,7 @@ void ResetGameStatics() {
   ResetMissionRulesStatics();
   ResetPlayerVehicleStatics();
   ResetMainMenuStatics();
+  ResetClassicMenuStatics();
 }
 
 }  // namespace hedgerow
