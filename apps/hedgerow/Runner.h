@@ -54,6 +54,8 @@ class Runner {
   // Steps real time at the frame rate, observing after every frame.
   void Advance(double seconds);
   void StepFrames(int frames);
+  // An object by name or path, as the inspection commands find it; empty with `error` set.
+  GameObject* Find(const std::string& name, std::string& error) const { return FindObject(name, error); }
 
  private:
   std::string Run(const std::vector<std::string>& args);

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "Aiming.h"
 #include "GameCommands.h"
 #include "Runner.h"
 
@@ -22,6 +23,7 @@ int Play(hedgerow::runner::RunnerOptions options, const std::string& script, boo
   if (demo && options.save.empty()) options.fresh = true;
   hedgerow::runner::Runner runner(options, stdout);
   hedgerow::runner::AddGameCommands(runner);
+  hedgerow::runner::AddAimingCommands(runner);
   if (!runner.Boot()) return 1;
   if (script == "-") {
     runner.RunScript(std::cin, "stdin");

@@ -1,0 +1,229 @@
+#include "Aiming.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "Runner.h"
+#include "core/Constants.h"
+#include "mission/EnemyAi.h"
+#include "platform/fps/FPSPlayer.h"
+#include "platform/fps/WeaponBehavior.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/UiQuery.h"
+
+namespace hedgerow::runner {
+
+namespace {
+
+constexpr float kTurnDegreesPerSecond = 360.0f;  // a quick swipe across the look pad
+constexpr float kOnTargetDegrees = 0.5f;
+constexpr double kAimLimitSeconds = 3.0;
+constexpr int kFireHoldFrames = 2;
+
+GameObject* Camera(Engine& engine) {
+  GameObject* camera = nullptr;
+  for (GameObject* o : engine.FindAllWithTag("MainCamera"))
+    if (o->ActiveInHierarchy()) camera = o;
+  return camera;
+}
+
+FPSPlayer* Player(Engine& engine) {
+  FPSPlayer* player = nullptr;
+  engine.VisitObjects([&](GameObject& o) {
+    if (!player && o.ActiveInHierarchy())
+      if (auto* p = o.GetComponent<FPSPlayer>()) player = p;
+  });
+  return player;
+}
+
+// Where to put the crosshair: the middle of the target's body part ("Flesh") when it has one,
+// else of its first collider, else its position.
+Vec3 AimPoint(GameObject& target) {
+  Collider* best = nullptr;
+  for (Collider* c : target.GetComponentsInChildren<Collider>())
+    if (!best || (c->Object().Tag() == "Flesh" && best->Object().Tag() != "Flesh")) best = c;
+  return best ? best->WorldBounds().Center() : target.Position();
+}
+
+float DegreesBetween(const Quat& a, const Quat& b) {
+  float d = std::min(1.0f, std::abs(glm::dot(a, b)));
+  return glm::degrees(2.0f * std::acos(d));
+}
+
+// Turns the camera towards the target over frames; false when the look cannot get there.
+bool TurnTowards(Runner& runner, GameObject& target, std::string& error) {
+  Engine& engine = runner.GetEngine();
+  Ref<GameObject> keep(&target);
+  for (double t = 0; t < kAimLimitSeconds; t += 1.0 / 60) {
+    GameObject* camera = Camera(engine);
+    if (!camera) {
+      error = "there is no player's view to turn in this scene";
+      return false;
+    }
+    if (!keep) {
+      error = "the target went away while the view was turning";
+      return false;
+    }
+    Vec3 to = AimPoint(target) - camera->Position();
+    if (glm::length(to) < 1e-4f) {
+      error = "the target is where the view is";
+      return false;
+    }
+    Quat want = LookRotation(glm::normalize(to));
+    Quat now = camera->Rotation();
+    float left = DegreesBetween(now, want);
+    if (left <= kOnTargetDegrees) return true;
+    float step = kTurnDegreesPerSecond / 60.0f;
+    camera->SetRotation(glm::slerp(now, want, std::min(1.0f, step / left)));
+    runner.StepFrames(1);
+  }
+  error = "the view could not settle on the target";
+  return false;
+}
+
+// The on-screen fire control: a usable hold control named "Fire".
+EventTrigger* FireControl(Engine& engine) {
+  EventTrigger* fire = nullptr;
+  engine.VisitObjects([&](GameObject& o) {
+    if (!fire && o.Name() == "Fire" && o.ActiveInHierarchy())
+      if (auto* t = o.GetComponent<EventTrigger>(); t && t->Enabled()) fire = t;
+  });
+  return fire;
+}
+
+int RoundsInHand(Engine& engine) {
+  FPSPlayer* p = Player(engine);
+  WeaponBehavior* w = p ? p->currentWeapon.Get() : nullptr;
+  return w ? w->bulletsLeft + w->ammo : -1;
+}
+
+// Holds the fire control for a moment; an error when no shot left the gun.
+std::string PullTrigger(Runner& runner) {
+  Engine& engine = runner.GetEngine();
+  EventTrigger* fire = FireControl(engine);
+  if (!fire) return "there is no usable fire control on screen";
+  int before = RoundsInHand(engine);
+  if (!fire->Press()) return "the fire control cannot be held now";
+  runner.StepFrames(kFireHoldFrames);
+  if (EventTrigger* still = FireControl(engine)) still->Release();
+  runner.StepFrames(1);
+  if (before >= 0 && RoundsInHand(engine) >= before) return "the fire control was held but the gun did not fire";
+  return "";
+}
+
+// Live soldiers of the running mission, nearest to the view first.
+std::vector<GameObject*> LiveEnemies(Engine& engine, const Vec3& from) {
+  std::vector<GameObject*> out;
+  engine.VisitObjects([&](GameObject& o) {
+    if (!o.ActiveInHierarchy() || o.Destroying()) return;
+    if (auto* ai = o.GetComponent<EnemyAi>(); ai && ai->Enabled()) out.push_back(&o);
+  });
+  std::sort(out.begin(), out.end(), [&](GameObject* a, GameObject* b) {
+    return glm::length(a->Position() - from) < glm::length(b->Position() - from);
+  });
+  return out;
+}
+
+bool MissionOver(Engine& engine, const std::string& scene) {
+  if (engine.ActiveSceneName() != scene) return true;
+  if (Constants::totalEnemies > 0 && Constants::killCounter >= Constants::totalEnemies) return true;
+  FPSPlayer* p = Player(engine);
+  return !p || p->dead;
+}
+
+// What the crosshair rests on: the first collider along the view.
+GameObject* UnderCrosshair(Engine& engine) {
+  GameObject* camera = Camera(engine);
+  if (!camera) return nullptr;
+  auto hit = engine.System<PhysicsWorld>().Raycast(camera->Position() + camera->Forward() * 0.5f, camera->Forward());
+  return hit ? hit->object : nullptr;
+}
+
+}  // namespace
+
+void AddAimingCommands(Runner& runner) {
+  runner.AddCommand("expect aimed", "expect aimed NAME                    the crosshair rests on it (or a part of it)",
+                    [&runner](const std::vector<std::string>& a) -> std::string {
+                      if (a.size() != 3) return "usage: expect aimed NAME";
+                      std::string error;
+                      GameObject* target = runner.Find(a[2], error);
+                      if (!target) return error;
+                      GameObject* seen = UnderCrosshair(runner.GetEngine());
+                      if (seen && (seen == target || seen->IsChildOf(target))) return "";
+                      return "expected aimed " + a[2] + ", the crosshair rests on " + (seen ? seen->Path() : "nothing");
+                    });
+  runner.AddCommand("aim", "aim NAME                             turn the view until the crosshair rests on it",
+                    [&runner](const std::vector<std::string>& a) -> std::string {
+                      if (a.size() != 2) return "usage: aim NAME";
+                      std::string error;
+                      GameObject* target = runner.Find(a[1], error);
+                      if (!target) return error;
+                      if (!TurnTowards(runner, *target, error)) return error;
+                      runner.Out().Line(runner.GetEngine().GetTime().gameTime, "aim", target->Path());
+                      return "";
+                    });
+  runner.AddCommand("shoot", "shoot NAME                           aim at it and fire one shot",
+                    [&runner](const std::vector<std::string>& a) -> std::string {
+                      if (a.size() != 2) return "usage: shoot NAME";
+                      std::string error;
+                      GameObject* target = runner.Find(a[1], error);
+                      if (!target) return error;
+                      std::string path = target->Path();
+                      if (!TurnTowards(runner, *target, error)) return error;
+                      runner.Out().Line(runner.GetEngine().GetTime().gameTime, "shoot", path);
+                      return PullTrigger(runner);
+                    });
+  runner.AddCommand(
+      "fight", "fight [SECONDS]                      shoot the nearest soldier until the mission ends (default 120 s)",
+      [&runner](const std::vector<std::string>& a) -> std::string {
+        double limit = 120;
+        if (a.size() > 2) return "usage: fight [SECONDS]";
+        if (a.size() == 2) {
+          try {
+            size_t used = 0;
+            limit = std::stod(a[1], &used);
+            if (used != a[1].size() || !(limit > 0)) return "usage: fight [SECONDS]";
+          } catch (...) {
+            return "usage: fight [SECONDS]";
+          }
+        }
+        Engine& engine = runner.GetEngine();
+        const std::string scene = engine.ActiveSceneName();
+        if (engine.TimeScale() == 0) return "the mission is not running (a dialog is open?)";
+        const double end = engine.GetTime().realTime + limit;
+        while (!MissionOver(engine, scene)) {
+          if (engine.GetTime().realTime >= end) return fmt::format("the mission was still on after {} s", limit);
+          GameObject* camera = Camera(engine);
+          if (!camera) return "there is no player's view to turn in this scene";
+          auto enemies = LiveEnemies(engine, camera->Position());
+          if (enemies.empty()) {
+            runner.StepFrames(1);
+            continue;
+          }
+          std::string error;
+          if (!TurnTowards(runner, *enemies.front(), error)) {
+            runner.StepFrames(1);
+            continue;
+          }
+          if (std::string e = PullTrigger(runner); !e.empty()) {
+            // An empty clip reloads by itself; wait for it rather than give up.
+            if (FireControl(engine) && RoundsInHand(engine) > 0) return e;
+            runner.StepFrames(10);
+          }
+        }
+        FPSPlayer* p = Player(engine);
+        runner.Out().Line(engine.GetTime().gameTime, "fight",
+                          engine.ActiveSceneName() != scene ? "the scene changed"
+                          : (!p || p->dead)                 ? "the player fell"
+                                                            : "every soldier of the mission is down");
+        return "";
+      });
+}
+
+}  // namespace hedgerow::runner
