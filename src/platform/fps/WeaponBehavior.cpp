@@ -90,6 +90,7 @@ void WeaponBehavior::Frame() {
     const bool held = in.fireHold || in.grenadeHold;
     if (held && !throwWasHeld_ && !ClipEmpty() && !reloading) pulling_ = true;
     if (!held && throwWasHeld_ && pulling_) {
+      ++pullsReleased;
       GetEngine().System<Fps>().Rules().ThrowReleased(*this);
       if (pulling_) Fire();  // the release hook may have cancelled the pull
     }
@@ -226,6 +227,7 @@ void WeaponBehavior::Throw() {
     explosive->fromPlayer = Player() != nullptr;
     explosive->ignoreRoot = playerObj.Get();
   }
+  ++throwsDone;
   engine.System<Fps>().Rules().Thrown(*this);
 }
 
@@ -368,6 +370,8 @@ void WeaponBehavior::Reflect(TypeBuilder<WeaponBehavior>& b) {
       .Field("damageAmt", &WeaponBehavior::damageAmt)
       .Field("crosshairOnTarget", &WeaponBehavior::crosshairOnTarget)
       .Field("shotsFired", &WeaponBehavior::shotsFired)
+      .Field("pullsReleased", &WeaponBehavior::pullsReleased)
+      .Field("throwsDone", &WeaponBehavior::throwsDone)
       .Op("Fire", &WeaponBehavior::Fire)
       .Op("FireOneShot", &WeaponBehavior::FireOneShot)
       .Op("Reload", &WeaponBehavior::Reload)

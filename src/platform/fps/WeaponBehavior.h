@@ -112,6 +112,10 @@ class WeaponBehavior : public Component {
   bool crosshairOnTarget = false;  // set by the crosshair check; tints the player's crosshair
   double lastShotTime = -1000.0;
   int shotsFired = 0;
+  // Pulls of a thrown weapon let go of (thrown or not) and throws made, for whoever follows the
+  // weapon from outside (an inventory that brings a grenade up for one throw).
+  int pullsReleased = 0;
+  int throwsDone = 0;
 
   // A trigger pull.
   void Fire();

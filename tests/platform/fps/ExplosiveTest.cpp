@@ -121,3 +121,20 @@ TEST_F(Grenades, ContactExplosiveGoesOffOnTheFirstThingItTouchesButNotItsThrower
 }
 
 }  // namespace hedgerow::test
+
+namespace hedgerow::test {
+
+TEST_F(Grenades, ReleasesAndThrowsAreCountedForWhoeverFollowsTheWeapon) {
+  Frames(1);
+  HoldAndRelease(/*grenadeInput=*/true);
+  EXPECT_EQ(rifle->pullsReleased, 1);
+  EXPECT_EQ(rifle->throwsDone, 1);
+
+  throwRules->cancelOnRelease = true;  // let go, but nothing leaves the hand
+  Frames(50);
+  HoldAndRelease(/*grenadeInput=*/true);
+  EXPECT_EQ(rifle->pullsReleased, 2);
+  EXPECT_EQ(rifle->throwsDone, 1);
+}
+
+}  // namespace hedgerow::test
