@@ -13,6 +13,7 @@
 #include "mission/RegisterMissionLevel.h"
 #include "mission/RegisterMissionRules.h"
 #include "player/RegisterPlayerVehicles.h"
+#include "player/RegisterPlayer.h"
 #include "startup/RegisterStartup.h"
 #include "startup/StartupStatics.h"
 
@@ -27,6 +28,7 @@ void RegisterGameComponents(Registry& registry) {
   RegisterMissionLevelComponents(registry);
   RegisterMissionRulesComponents(registry);
   RegisterPlayerVehicleComponents(registry);
+  RegisterPlayerComponents(registry);
   RegisterMainMenuComponents(registry);
   RegisterShopComponents(registry);
   RegisterClassicMenuComponents(registry);
@@ -39,6 +41,7 @@ void ResetGameStatics() {
   ResetMissionLevelStatics();
   ResetMissionRulesStatics();
   ResetPlayerVehicleStatics();
+  ResetPlayerStatics();
   ResetMainMenuStatics();
   ResetClassicMenuStatics();
 }

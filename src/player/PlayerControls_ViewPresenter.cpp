@@ -1,0 +1,66 @@
+#include "player/PlayerControls_ViewPresenter.h"
+
+#include "core/SettingsKeys.h"
+#include "mission/ShotPeers.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+
+namespace hedgerow {
+
+namespace {
+
+PlayerControls_ViewPresenter* Panel(Engine& engine) {
+  PlayerControls_ViewPresenter* panel = PlayerControls_ViewPresenter::instance.Get();
+  if (panel && &panel->GetEngine() == &engine) return panel;
+  return engine.FindObjectOfType<PlayerControls_ViewPresenter>(true);
+}
+
+}  // namespace
+
+void PlayerControls_ViewPresenter::Created() {
+  instance = this;
+  ShotPeers::ArmorFillImage = [](Engine& engine) -> Image* {
+    PlayerControls_ViewPresenter* panel = Panel(engine);
+    return panel ? panel->armorFillImage.Get() : nullptr;
+  };
+  ShotPeers::PickButton = [](Engine& engine) -> GameObject* {
+    PlayerControls_ViewPresenter* panel = Panel(engine);
+    return panel ? panel->pickButton.Get() : nullptr;
+  };
+  ShotPeers::GrenadeButton = [](Engine& engine) -> GameObject* {
+    PlayerControls_ViewPresenter* panel = Panel(engine);
+    return panel ? panel->grenadeButton.Get() : nullptr;
+  };
+}
+
+void PlayerControls_ViewPresenter::Destroyed() {
+  if (instance.Get() == this) instance.Reset();
+}
+
+void PlayerControls_ViewPresenter::FirstFrame() {
+  if (pickButton) pickButton->SetActive(false);
+  isCrouching = false;
+  if (grenadeButton) grenadeButton->SetActive(SettingsKeys::Grenade.Read(GetEngine().Store()) > 0);
+}
+
+void PlayerControls_ViewPresenter::Crouch() {
+  isCrouching = !isCrouching;
+  Button* button = crouchButton.Get();
+  if (!button) return;
+  if (Image* picture = button->GetComponent<Image>()) picture->sprite = isCrouching ? standingSprite : crouchSprite;
+}
+
+void PlayerControls_ViewPresenter::Reflect(TypeBuilder<PlayerControls_ViewPresenter>& b) {
+  using C = PlayerControls_ViewPresenter;
+  b.Field("armorFillImage", &C::armorFillImage)
+      .Field("pickButton", &C::pickButton)
+      .Field("grenadeButton", &C::grenadeButton)
+      .Field("crouchButton", &C::crouchButton)
+      .Field("crouchSprite", &C::crouchSprite)
+      .Field("standingSprite", &C::standingSprite)
+      .Field("isCrouching", &C::isCrouching)
+      .Op("Crouch", &C::Crouch);
+}
+
+}  // namespace hedgerow
