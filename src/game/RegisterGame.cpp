@@ -12,8 +12,8 @@
 #include "mission/RegisterMissionHud.h"
 #include "mission/RegisterMissionLevel.h"
 #include "mission/RegisterMissionRules.h"
-#include "player/RegisterPlayerVehicles.h"
 #include "player/RegisterPlayer.h"
+#include "player/RegisterPlayerVehicles.h"
 #include "startup/RegisterStartup.h"
 #include "startup/StartupStatics.h"
 
