@@ -3,7 +3,9 @@
 
 #include "PlayerWeaponsFixture.h"
 #include "mission/MissionHudPeers.h"
+#include "mission/RegisterMissionRules.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace hedgerow::test {
 namespace {
@@ -276,6 +278,29 @@ TEST_F(PlayerWeaponsTest, BackOnFootTheChosenGunComesUp) {
   weapons->Temp();
   Seconds(1.2);
   EXPECT_EQ(weapons->currentWeapon, 4);
+}
+
+TEST_F(PlayerWeaponsTest, AutoFireShootsWithTheWeaponInHandAtWhatTheCrosshairRestsOn) {
+  struct Case {
+    bool autoFire;
+    bool fired;
+  } cases[] = {{true, true}, {false, false}};
+  for (const Case& c : cases) {
+    ResetStatics();
+    engine.Store().DeleteAll();
+    InstallMissionRules(engine);
+    Start(0, 0);
+    GameObject* target = engine.CreateObject("Target");
+    target->SetTag("Flesh");
+    target->SetPosition(Vec3(0.0f, 1.0f, 10.0f));  // straight ahead of the camera, whatever its height
+    target->AddComponent<BoxCollider>()->size = Vec3(4.0f);
+    player->autoFire = c.autoFire;
+    Settle();
+    ASSERT_EQ(weapons->currentWeapon, 1);
+    EXPECT_EQ(SlotWeapon(1)->shotsFired > 0, c.fired) << c.autoFire;
+    EXPECT_FALSE(input->fireHold) << "nobody pressed fire";
+    for (int i = 2; i < weapons->SlotCount(); ++i) EXPECT_EQ(SlotWeapon(i)->shotsFired, 0) << "put away: " << i;
+  }
 }
 
 }  // namespace
