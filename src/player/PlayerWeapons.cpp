@@ -176,8 +176,12 @@ void PlayerWeapons::stopGunChange() {
 void PlayerWeapons::WatchGrenade() {
   WeaponBehavior* grenade = GrenadeWeaponBehaviorComponent.Get();
   if (!grenade) return;
-  // The grenade's throw input let go of, and its throw made.
+  // The grenade's throw input let go of, and its throw made. A tap too short for the grenade to
+  // be pulled at all lets go too once the grenade is up, or no selection would ever pass again.
   if (grenade->pullsReleased != grenadeReleases_) pullGrenadeState = false;
+  if (pullGrenadeState && currentWeapon == grenadeWeapon && InputComponent && !InputComponent->grenadeHold &&
+      !grenade->Pulling())
+    pullGrenadeState = false;
   if (grenade->throwsDone != grenadeThrows_ && offhandThrowActive) grenadeThrownState = true;
   grenadeReleases_ = grenade->pullsReleased;
   grenadeThrows_ = grenade->throwsDone;

@@ -190,6 +190,20 @@ TEST_F(PlayerWeaponsTest, OffHandGrenadeIsThrownAndThePreviousWeaponComesBack) {
   EXPECT_TRUE(SlotWeapon(1)->isOffhandThrow);
 }
 
+TEST_F(PlayerWeaponsTest, ShortGrenadeTapLeavesTheGrenadeUpAndSwitchingFree) {
+  Start(0, 0, {}, /*grenades=*/2);
+  Settle();
+  In().SetVirtualButton("Throw Grenade", true);
+  Frames(2);
+  In().SetVirtualButton("Throw Grenade", false);  // let go before the grenade is up
+  Seconds(1.0);
+  EXPECT_EQ(weapons->currentWeapon, 7);
+  EXPECT_FALSE(weapons->pullGrenadeState);
+  EXPECT_EQ(engine.Find("Thrown"), nullptr) << "nothing was thrown";
+  Tap("Select Weapon 1");
+  EXPECT_EQ(weapons->currentWeapon, 1);
+}
+
 TEST_F(PlayerWeaponsTest, NextGrenadeShowsTheGrenadeThenReturns) {
   Start(0, 0, {}, /*grenades=*/1);
   Settle();
