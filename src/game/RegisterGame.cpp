@@ -12,6 +12,7 @@
 #include "mission/RegisterMissionHud.h"
 #include "mission/RegisterMissionLevel.h"
 #include "mission/RegisterMissionRules.h"
+#include "modes/RegisterModes.h"
 #include "player/RegisterPlayer.h"
 #include "player/RegisterPlayerVehicles.h"
 #include "startup/RegisterStartup.h"
@@ -29,6 +30,7 @@ void RegisterGameComponents(Registry& registry) {
   RegisterMissionRulesComponents(registry);
   RegisterPlayerVehicleComponents(registry);
   RegisterPlayerComponents(registry);
+  RegisterModesComponents(registry);
   RegisterMainMenuComponents(registry);
   RegisterShopComponents(registry);
   RegisterClassicMenuComponents(registry);
@@ -42,6 +44,7 @@ void ResetGameStatics() {
   ResetMissionRulesStatics();
   ResetPlayerVehicleStatics();
   ResetPlayerStatics();
+  ResetModesStatics();
   ResetMainMenuStatics();
   ResetClassicMenuStatics();
 }
