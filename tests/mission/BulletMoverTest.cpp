@@ -100,16 +100,17 @@ TEST_F(BulletMover, FliesSlowlyOverTheFirstHalfFastOverTheSecondAndFinishesNearT
 }
 
 TEST_F(BulletMover, GivesAFrameworkCharacterAThousandFromThePlayer) {
-  CharacterDamage* officer = MakeCharacter("Officer", {4, 0, 10}, 900.0f);
+  MakeCharacter("Officer", {4, 0, 10}, 900.0f);
   Bullet* bullet = MakeBullet({1, kEye, 0});
   Begin();
   Constants::totalEnemies = 9;
   bullet->BulletFired(engine.Find("OfficerTorso")->Position());
-  for (int i = 0; i < 200 && !officer->dead; ++i) Frames(1);
-  ASSERT_TRUE(officer->dead);
-  EXPECT_TRUE(officer->lastHitFromPlayer);
-  EXPECT_EQ(officer->attacker.Get(), &bullet->Object());
-  EXPECT_EQ(officer->attackerPos, camera->Position());
+  for (int i = 0; i < 200 && !Died("Officer"); ++i) Frames(1);
+  ASSERT_TRUE(Died("Officer"));
+  const auto& death = rules->deaths.at("Officer");
+  EXPECT_TRUE(death.lastHitFromPlayer);
+  EXPECT_EQ(death.attacker, &bullet->Object());
+  EXPECT_EQ(death.attackerPos, camera->Position());
   EXPECT_EQ(Constants::killCounter, 1);
   EXPECT_FALSE(ChildShown("Look"));
   EXPECT_EQ(Sound().PlayCount("bulletdeath"), 1);

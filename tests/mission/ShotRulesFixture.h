@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "core/CoreStatics.h"
 #include "core/RegisterCore.h"
 #include "mission/EnemyAi.h"
+#include "mission/MissionRules.h"
 #include "mission/MissionHudPeers.h"
 #include "mission/RegisterMissionHud.h"
 #include "mission/RegisterMissionLevel.h"
@@ -23,6 +26,7 @@
 #include "platform/fps/CharacterDamage.h"
 #include "platform/fps/CharacterWalker.h"
 #include "platform/fps/FPSPlayer.h"
+#include "platform/fps/Fps.h"
 #include "platform/fps/NPCAttack.h"
 #include "platform/fps/WanderingAI.h"
 #include "platform/fps/WeaponBehavior.h"
@@ -34,6 +38,24 @@
 #include "platform/ui/Image.h"
 
 namespace hedgerow::test {
+
+// The game's rules, noting what a character was as it left the scene: a dead character's
+// component is freed at the end of its frame, so tests read its last state from here.
+class WatchedMissionRules : public MissionRules {
+ public:
+  struct Death {
+    float hitPoints = 0.0f;
+    bool lastHitFromPlayer = false;
+    GameObject* attacker = nullptr;
+    Vec3 attackerPos{};
+  };
+  using MissionRules::MissionRules;
+  void CharacterRemoved(CharacterDamage& c) override {
+    deaths[c.Object().Name()] = {c.hitPoints, c.lastHitFromPlayer, c.attacker.Get(), c.attackerPos};
+    MissionRules::CharacterRemoved(c);
+  }
+  std::map<std::string, Death> deaths;
+};
 
 // A gameplay scene built in code: the mission HUD, a player at the origin looking along +Z with a
 // camera at eye height (1.7) and a rifle in hand, and makers for the targets the rules tell apart.
@@ -71,7 +93,8 @@ class ShotScene : public ::testing::Test {
                              "bulletdeath"})
       Sound().RegisterClip(clip, 0.5);
     Store().SetInt(Constants::soundPref, 1);
-    InstallMissionRules(engine);
+    rules = std::make_shared<WatchedMissionRules>(engine);
+    engine.System<Fps>().SetRules(rules);
   }
   void TearDown() override { ResetStatics(); }
 
@@ -219,7 +242,10 @@ class ShotScene : public ::testing::Test {
   Audio& Sound() { return engine.System<Audio>(); }
   SettingsStore& Store() { return engine.Store(); }
 
+  bool Died(const std::string& name) const { return rules->deaths.count(name) > 0; }
+
   Engine engine{Options()};
+  std::shared_ptr<WatchedMissionRules> rules;
   SceneUIManager* hud = nullptr;
   FPSPlayer* player = nullptr;
   CharacterWalker* walker = nullptr;

@@ -82,7 +82,7 @@ TEST_F(ShotRules, HeadShotAfterTheTotalCountsButHurtsNobody) {
   // Before the total the same shot is the rifle's damage and a thousand more.
   Constants::totalEnemies = 4;
   ShootAt(*head);
-  EXPECT_TRUE(officer->dead);
+  EXPECT_TRUE(Died("Officer"));
   EXPECT_EQ(Constants::headShotCounter, 2);
   EXPECT_EQ(Constants::killCounter, 4);
 }
@@ -409,10 +409,10 @@ TEST_F(ShotRules, EnemyShotPointsTheArrowAtTheShooterAndItsDeathHidesIt) {
   }
 
   // A framework character's death hides it.
-  CharacterDamage* gunman = MakeCharacter("Sniper", {0, 0, 12}, 20.0f);
+  MakeCharacter("Sniper", {0, 0, 12}, 20.0f);
   Frames(1);
   ShootAt(*engine.Find("SniperTorso"));
-  EXPECT_TRUE(gunman->dead);
+  EXPECT_TRUE(Died("Sniper"));
   EXPECT_FALSE(pointer->ActiveSelf());
 }
 

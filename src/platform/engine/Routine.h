@@ -89,7 +89,9 @@ inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) {
   return {{WaitKind::RealSeconds, seconds, {}}};
 }
 inline detail::WaitAwaiter NextFrame() { return {{WaitKind::NextFrame, 0.0, {}}}; }
-// Checked once a frame, from the next frame on.
+// Checked once a frame, from the next frame on. Capture only references, pointers and numbers in a
+// predicate written inside the co_await: GCC 12 can destroy the temporaries of a co_await operand
+// twice, which frees an owning capture (a string, a shared pointer) twice.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
   return {{WaitKind::Until, 0.0, std::move(predicate)}};
 }

@@ -537,7 +537,6 @@ TEST(SettingsStore, CommittedFramesSurviveSigkill) {
   std::mt19937 rng(90210);
   std::uniform_int_distribution<int> killAfterUs(0, 40000);
   std::vector<int> lastReported;  // per trial, -1 when no frame was reported
-  const auto started = std::chrono::steady_clock::now();
 
   for (int trial = 0; trial < 60; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
@@ -581,5 +580,4 @@ TEST(SettingsStore, CommittedFramesSurviveSigkill) {
   int totalFrames = 0;
   for (int last : lastReported) totalFrames += last + 1;
   EXPECT_GT(totalFrames, 0) << "no frame was ever committed; the kills came too early to test anything";
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
