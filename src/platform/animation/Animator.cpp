@@ -1,6 +1,7 @@
 #include "platform/animation/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 
@@ -152,8 +153,11 @@ void Animator::AfterFrame() {
   const AnimatorState* s = FindState(current_);
   if (!s || enteredFrame_ == t.frameCount) return;
   double dt = useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime;
+  const double from = time_;
   time_ += dt * speed * s->speed;
   if (!s->loop) time_ = std::clamp(time_, 0.0, static_cast<double>(s->length));
+  std::vector<Binding> due;
+  if (time_ > from) CollectEvents(*s, from, time_, !s->loop && time_ >= s->length, due);
   for (auto& tr : transitions) {
     bool fromHere = tr.from == current_ || (tr.from == kAnyState && tr.to != current_);
     if (!fromHere) continue;
@@ -169,11 +173,33 @@ void Animator::AfterFrame() {
     Enter(*next, 0.0);
     break;
   }
+  // After the transitions, since a bound operation may set parameters or play a state.
+  for (auto& b : due) b.Invoke();
+}
+
+void Animator::CollectEvents(const AnimatorState& s, double from, double to, bool closed,
+                             std::vector<Binding>& due) const {
+  const double length = s.length;
+  for (auto& e : events) {
+    if (e.clip != s.name) continue;
+    const double at = e.normalizedTime * length;
+    // A looping state passes the point once per lap: at + k × length.
+    double kFirst = 0.0, kLast = 0.0;
+    if (s.loop && length > 0.0) {
+      kFirst = std::floor((from - at) / length) - 1.0;
+      kLast = std::ceil((to - at) / length) + 1.0;
+    }
+    for (double k = kFirst; k <= kLast; k += 1.0) {
+      const double x = at + k * length;
+      if (x >= from && (x < to || (closed && x <= to))) due.push_back(e.binding);
+    }
+  }
 }
 
 void Animator::Reflect(TypeBuilder<Animator>& b) {
   b.Field("states", &Animator::states)
       .Field("transitions", &Animator::transitions)
+      .Field("events", &Animator::events)
       .Field("defaultState", &Animator::defaultState)
       .Field("speed", &Animator::speed)
       .Field("useUnscaledTime", &Animator::useUnscaledTime)

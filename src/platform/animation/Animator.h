@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/AnimationEvent.h"
 #include "platform/animation/AnimatorState.h"
 #include "platform/animation/AnimatorTransition.h"
 #include "platform/engine/Component.h"
@@ -19,6 +20,9 @@ class Animator : public Component {
  public:
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> transitions;
+  // Calls made as a state's time passes a point of its length (`clip` names the state): a blow
+  // landing at the right moment of an attack, a footstep.
+  std::vector<AnimationEvent> events;
   std::string defaultState;  // empty: the first state
   float speed = 1.0f;
   bool useUnscaledTime = false;
@@ -66,6 +70,9 @@ class Animator : public Component {
   const AnimatorState* FindState(const std::string& name) const;
   bool Holds(const AnimatorCondition& c) const;
   void Enter(const AnimatorState& s, double normalizedTime);
+  // Events of the state whose points lie in [from, to) of its time line, or [from, to] when the
+  // state ends there.
+  void CollectEvents(const AnimatorState& s, double from, double to, bool closed, std::vector<Binding>& due) const;
 
   std::map<std::string, Param> params_;
   std::string current_;

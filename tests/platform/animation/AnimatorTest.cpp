@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/animation/Animator.h"
 #include "platform/animation/RegisterAnimation.h"
 #include "platform/engine/Engine.h"
@@ -169,6 +172,61 @@ TEST_F(AnimatorTest, BadStateMachinesAreReported) {
     "transitions": [{"from": "*", "to": "Idle", "conditions": [{"parameter": "Dead", "mode": "trigger"}]}]}]})");
   EXPECT_EQ(engine.Instantiate("BadMode"), nullptr);
   EXPECT_TRUE(engine.GetLog().Contains("/components/0/transitions/0/conditions/0/mode: unknown condition mode"));
+}
+
+}  // namespace hedgerow::test
+
+namespace hedgerow::test {
+
+namespace {
+
+// Counts the calls an animator's events make to it.
+class StrikeCounter : public Component {
+ public:
+  int hits = 0;
+  void Hit() { ++hits; }
+  static void Reflect(TypeBuilder<StrikeCounter>& b) { b.Op("Hit", &StrikeCounter::Hit); }
+};
+
+}  // namespace
+
+TEST(AnimatorEvents, AStateEventFiresOncePerPassOverItsPoint) {
+  struct Case {
+    const char* name;
+    const char* state;
+    float at;
+    std::vector<double> frames;
+    int hits;
+  };
+  const Case cases[] = {
+      {"three laps of a looping state", "Swing", 0.5f, std::vector<double>(12, 0.25), 3},
+      {"two laps in one long frame", "Swing", 0.5f, {2.0}, 2},
+      {"point on a frame boundary", "Swing", 0.5f, {0.5, 0.5, 0.5, 0.5}, 2},
+      {"end of a state that does not loop", "Strike", 1.0f, {0.3, 0.3, 0.3, 0.3, 0.3}, 1},
+      {"start of a state", "Strike", 0.0f, {0.3, 0.3}, 1},
+      {"another state's event", "Strike", 0.5f, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineOptions o;
+    o.contentDir = ::testing::TempDir() + "/no-content";
+    Engine engine(o);
+    RegisterAnimationComponents(engine.Types());
+    engine.Types().Register<StrikeCounter>("StrikeCounter");
+    const std::string eventState = c.frames.empty() ? "Swing" : c.state;
+    engine.GetContent().AddScene("S", R"({"objects": [{"name": "Z", "components": [{"type": "StrikeCounter"},
+      {"type": "Animator", "states": [{"name": "Idle"}, {"name": "Swing", "length": 1, "loop": true},
+                                      {"name": "Strike", "length": 1}],
+       "events": [{"clip": ")" + eventState + R"(", "normalizedTime": )" + std::to_string(c.at) + R"(,
+                   "binding": {"target": "@Z", "component": "StrikeCounter", "operation": "Hit"}}]}]}]})");
+    ASSERT_TRUE(engine.LoadScene("S"));
+    engine.Step(0.0);
+    GameObject* z = engine.FindByPath("Z");
+    z->GetComponent<Animator>()->Play(c.state);
+    for (double dt : c.frames) engine.Step(dt);
+    if (c.frames.empty()) engine.StepFrames(5, 0.3);
+    EXPECT_EQ(z->GetComponent<StrikeCounter>()->hits, c.hits);
+  }
 }
 
 }  // namespace hedgerow::test
