@@ -90,8 +90,16 @@ void AdSampleScreen::Subscribe() {
   };
   for (auto& [event, name] : events) {
     std::string label = name;
-    tokens_.emplace_back(event, event->Subscribe([this, label](const AdEvent& e) { Answer(label + " " + e.ToString()); }));
+    tokens_.emplace_back(event, event->Subscribe([this, label](const AdEvent& e) { Answer(label + " " + Describe(e)); }));
   }
+}
+
+std::string AdSampleScreen::Describe(const AdEvent& e) const {
+  // View numbers are the service's and depend on what earlier scenes made; name this screen's own.
+  if (e.view < 0 || (e.view != firstView_ && e.view != secondView_)) return e.ToString();
+  AdEvent rest = e;
+  rest.view = -1;
+  return std::string(e.view == firstView_ ? "first view " : "second view ") + rest.ToString();
 }
 
 void AdSampleScreen::Unsubscribe() {

@@ -70,6 +70,7 @@ class AdSampleScreen : public Component {
   void Answer(const std::string& line);
   void Problem(const std::string& line);
   void Show(const std::string& line);
+  std::string Describe(const AdEvent& e) const;
   // Banner views live in the service; a view this screen made is made again if it is gone.
   int EnsureView(int& view, const char* name);
   void Subscribe();

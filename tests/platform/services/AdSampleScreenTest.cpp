@@ -66,8 +66,8 @@ TEST_F(AdSampleScreenTest, EachRequestShowsAndLogsTheServiceAnswers) {
     std::vector<std::string> answers;  // written inside the call and on the next frame
   };
   const std::vector<Case> cases = {
-      {"banner, first view", &AdSampleScreen::ShowBannerInFirstView, 2, {"BannerShown view=1 placement=2"}},
-      {"banner, second view", &AdSampleScreen::ShowBannerInSecondView, 9, {"BannerShown view=2 placement=9"}},
+      {"banner, first view", &AdSampleScreen::ShowBannerInFirstView, 2, {"BannerShown first view placement=2"}},
+      {"banner, second view", &AdSampleScreen::ShowBannerInSecondView, 9, {"BannerShown second view placement=9"}},
       {"interstitial, then its end", &AdSampleScreen::ShowInterstitial, 5,
        {"InterstitialShown placement=5", "InterstitialClosed placement=5"}},
       {"native over its anchor", &AdSampleScreen::ShowNative, 12,
