@@ -190,5 +190,29 @@ TEST_F(AdSampleScreenTest, MissingAnchorsAreNamedInTheAnswer) {
   EXPECT_FALSE(engine.GetServices().Journal().Has("ShowIcon"));
 }
 
+// The shipped screen: every button is bound to an operation that reaches the service, and none of
+// its bindings is refused.
+TEST(AdSampleScreenShipped, EveryButtonAsksTheServiceForSomething) {
+  Engine engine{EngineOptions{}};
+  ASSERT_TRUE(engine.LoadScene("AdMediatorSample"));
+  engine.Step(0.1);
+  engine.GetServices().Ads().Initialize(true);
+  engine.Step(0.1);
+  std::vector<Button*> buttons;
+  engine.VisitObjects([&](GameObject& o) {
+    if (auto* b = o.GetComponent<Button>()) buttons.push_back(b);
+  });
+  ASSERT_GT(buttons.size(), 20u);
+  ServiceJournal& journal = engine.GetServices().Journal();
+  for (Button* b : buttons) {
+    SCOPED_TRACE(b->Object().Path());
+    size_t before = journal.Size();
+    ASSERT_TRUE(b->Click());
+    EXPECT_GT(journal.Size(), before) << "the button reached no service call";
+    engine.Step(0.1);  // lets an interstitial or video end before the next button
+  }
+  for (auto& line : engine.GetLog().Lines()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
+}
+
 }  // namespace
 }  // namespace hedgerow
