@@ -8,6 +8,7 @@
 #include "core/Constants.h"
 #include "core/SettingsKeys.h"
 #include "core/_DataManager.h"
+#include "mission/BulletMover.h"
 #include "mission/EnemyAi.h"
 #include "mission/SceneUIManager.h"
 #include "mission/ShotPeers.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/fps/DamageZone.h"
+#include "platform/fps/Fps.h"
 #include "platform/fps/FPSPlayer.h"
 #include "platform/fps/NPCAttack.h"
 #include "platform/fps/NpcAI.h"
@@ -57,6 +59,24 @@ bool IsCrosshairTarget(GameObject& o) {
 EnemyAi* SoldierOf(GameObject& hit, PathMover& mover) {
   if (auto* soldier = hit.GetComponentInParent<EnemyAi>()) return soldier;
   return mover.Object().GetComponentInChildren<EnemyAi>(true);
+}
+
+// A scene's binding cannot say where a shot struck, so the shot that reaches the last soldier sends
+// the scene's visible bullet there itself: from the view, once. A scene without one keeps the rule
+// as it stands (the last soldier walks on).
+void FireVisibleBullet(Engine& engine, const Vec3& point) {
+  BulletMover* bullet = nullptr;
+  engine.VisitObjects(
+      [&](GameObject& o) {
+        if (bullet || o.Destroying()) return;
+        if (auto* b = o.GetComponent<BulletMover>(); b && !b->fire) bullet = b;
+      },
+      true);
+  if (!bullet) return;
+  GameObject& shell = bullet->Object();
+  if (GameObject* view = engine.System<Fps>().MainCamera()) shell.SetPosition(view->Position());
+  shell.SetActive(true);
+  bullet->BulletFired(point);
 }
 
 Color Lerp(const Color& a, const Color& b, float t) {
@@ -125,7 +145,10 @@ void MissionRules::CharacterHit(WeaponBehavior& weapon, const RaycastHit& hit, c
   auto* mover = target.GetComponentInParent<PathMover>();
   if (!mover) return;
   // The last soldier is left to the visible bullet.
-  if (Constants::killCounter == Constants::totalEnemies - 1) return;
+  if (Constants::killCounter == Constants::totalEnemies - 1) {
+    FireVisibleBullet(target.GetEngine(), hit.point);
+    return;
+  }
   mover->Stop();
   if (EnemyAi* soldier = SoldierOf(target, *mover)) {
     soldier->Die();

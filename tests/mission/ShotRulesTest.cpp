@@ -2,6 +2,9 @@
 #include <functional>
 
 #include "ShotRulesFixture.h"
+#include "mission/BulletMover.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "mission/MissionRules.h"
 #include "mission/hitDirection.h"
 #include "platform/fps/Fps.h"
@@ -65,6 +68,46 @@ TEST_F(ShotRules, SoldierOnAPathDiesOfAHitUnlessItIsTheLastOne) {
     if (GameObject* image = engine.FindByPath("HUD/HeadShot")) image->SetActive(false);
     Frames(1);
   }
+}
+
+// The shot that reaches the last soldier sends the scene's visible bullet from the view to where it
+// struck; the bullet, not the shot, kills him and completes the mission. It flies once.
+TEST_F(ShotRules, LastSoldierIsKilledByTheVisibleBulletTheShotSends) {
+  Soldier s = MakeSoldier("Soldier", 12.0f, /*walking=*/false);
+  GameObject* shell = engine.CreateObject("VisibleBullet");
+  shell->SetActive(false);
+  auto* bullet = shell->AddComponent<BulletMover>();
+  shell->AddComponent<SphereCollider>()->isTrigger = true;
+  shell->AddComponent<Rigidbody>()->isKinematic = true;
+  Begin();
+  Constants::totalEnemies = 5;
+  Constants::killCounter = 4;
+  Ref<GameObject> soldier(s.root);
+
+  AimAt(*s.torso);
+  player->input.fireHold = true;
+  Frames(1);
+  player->input.fireHold = false;
+  EXPECT_TRUE(bullet->fire);
+  EXPECT_TRUE(shell->ActiveSelf());
+  EXPECT_EQ(Constants::killCounter, 4) << "the shot itself leaves him to the bullet";
+  EXPECT_LT(glm::length(bullet->targetPoint - s.torso->Position()), 0.6f);
+
+  Run(3.0);
+  EXPECT_FALSE(soldier);
+  EXPECT_EQ(Constants::killCounter, 5);
+  EXPECT_TRUE(Shown("GameCompleteDialog"));
+}
+
+TEST_F(ShotRules, WithoutAVisibleBulletTheLastSoldierWalksOn) {
+  Soldier s = MakeSoldier("Soldier", 12.0f);
+  Begin();
+  Constants::totalEnemies = 5;
+  Constants::killCounter = 4;
+  ShootAt(*s.torso);
+  Run(2.0);
+  EXPECT_EQ(Constants::killCounter, 4);
+  EXPECT_TRUE(s.mover->IsMoving());
 }
 
 TEST_F(ShotRules, HeadShotAfterTheTotalCountsButHurtsNobody) {
