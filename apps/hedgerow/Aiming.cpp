@@ -12,6 +12,7 @@
 #include "mission/EnemyAi.h"
 #include "platform/fps/FPSPlayer.h"
 #include "platform/fps/WeaponBehavior.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/EventTrigger.h"
@@ -21,10 +22,13 @@ namespace hedgerow::runner {
 
 namespace {
 
-constexpr float kTurnDegreesPerSecond = 360.0f;  // a quick swipe across the look pad
-constexpr float kOnTargetDegrees = 0.5f;
+constexpr const char* kLookX = "Mouse X";  // the look pad's axes
+constexpr const char* kLookY = "Mouse Y";
+constexpr float kPadPerDegree = 0.25f;  // how far the thumb pushes the pad per degree still to turn
+constexpr int kStillFramesLimit = 10;
+constexpr float kDeadOnDegrees = 0.05f;
 constexpr double kAimLimitSeconds = 3.0;
-constexpr int kFireHoldFrames = 2;
+constexpr int kFireHoldFramesLimit = 60;  // a second of holding
 
 GameObject* Camera(Engine& engine) {
   GameObject* camera = nullptr;
@@ -56,33 +60,77 @@ float DegreesBetween(const Quat& a, const Quat& b) {
   return glm::degrees(2.0f * std::acos(d));
 }
 
-// Turns the camera towards the target over frames; false when the look cannot get there.
+// What the crosshair rests on: the first collider along the view.
+GameObject* UnderCrosshair(Engine& engine) {
+  GameObject* camera = Camera(engine);
+  if (!camera) return nullptr;
+  auto hit = engine.System<PhysicsWorld>().Raycast(camera->Position() + camera->Forward() * 0.5f, camera->Forward());
+  return hit ? hit->object : nullptr;
+}
+
+// Yaw and pitch of a direction, in degrees (pitch up positive).
+Vec2 YawPitch(const Vec3& d) {
+  float yaw = glm::degrees(std::atan2(d.x, d.z));
+  float pitch = glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)));
+  return {yaw, pitch};
+}
+
+float Wrap(float degrees) {
+  while (degrees > 180.0f) degrees -= 360.0f;
+  while (degrees < -180.0f) degrees += 360.0f;
+  return degrees;
+}
+
+// Drags the look pad ("Mouse X", "Mouse Y") until the view is on the target, then lets go.
+// False when the look cannot get there.
 bool TurnTowards(Runner& runner, GameObject& target, std::string& error) {
   Engine& engine = runner.GetEngine();
+  Input& input = engine.System<Input>();
   Ref<GameObject> keep(&target);
+  auto letGo = [&] {
+    input.SetVirtualAxis(kLookX, 0.0f);
+    input.SetVirtualAxis(kLookY, 0.0f);
+  };
+  int stillFrames = 0;
   for (double t = 0; t < kAimLimitSeconds; t += 1.0 / 60) {
     GameObject* camera = Camera(engine);
-    if (!camera) {
-      error = "there is no player's view to turn in this scene";
-      return false;
-    }
-    if (!keep) {
-      error = "the target went away while the view was turning";
+    if (!camera) error = "there is no player's view to turn in this scene";
+    else if (!keep) error = "the target went away while the view was turning";
+    if (!error.empty()) {
+      letGo();
       return false;
     }
     Vec3 to = AimPoint(target) - camera->Position();
     if (glm::length(to) < 1e-4f) {
+      letGo();
       error = "the target is where the view is";
       return false;
     }
-    Quat want = LookRotation(glm::normalize(to));
-    Quat now = camera->Rotation();
-    float left = DegreesBetween(now, want);
-    if (left <= kOnTargetDegrees) return true;
-    float step = kTurnDegreesPerSecond / 60.0f;
-    camera->SetRotation(glm::slerp(now, want, std::min(1.0f, step / left)));
+    Vec2 want = YawPitch(glm::normalize(to)), now = YawPitch(camera->Forward());
+    Vec2 left{Wrap(want.x - now.x), want.y - now.y};
+    GameObject* seen = UnderCrosshair(engine);
+    const bool onIt = seen && (seen == &target || seen->IsChildOf(&target));
+    // On it, or dead on its middle with something in the way.
+    if (onIt || (std::abs(left.x) <= kDeadOnDegrees && std::abs(left.y) <= kDeadOnDegrees)) {
+      letGo();
+      return true;
+    }
+    // A thumb moves the pad in proportion to what is left to turn, at most to its edge.
+    input.SetVirtualAxis(kLookX, std::clamp(left.x * kPadPerDegree, -1.0f, 1.0f));
+    input.SetVirtualAxis(kLookY, std::clamp(left.y * kPadPerDegree, -1.0f, 1.0f));
+    Quat before = camera->Rotation();
     runner.StepFrames(1);
+    if (GameObject* c = Camera(engine); c && DegreesBetween(before, c->Rotation()) < 1e-3f) {
+      if (++stillFrames >= kStillFramesLimit) {
+        letGo();
+        error = "the view does not turn: this scene has no look control, or it is held";
+        return false;
+      }
+    } else {
+      stillFrames = 0;
+    }
   }
+  letGo();
   error = "the view could not settle on the target";
   return false;
 }
@@ -103,6 +151,12 @@ int RoundsInHand(Engine& engine) {
   return w ? w->bulletsLeft + w->ammo : -1;
 }
 
+bool Reloading(Engine& engine) {
+  FPSPlayer* p = Player(engine);
+  WeaponBehavior* w = p ? p->currentWeapon.Get() : nullptr;
+  return w && w->reloading;
+}
+
 // Holds the fire control for a moment; an error when no shot left the gun.
 std::string PullTrigger(Runner& runner) {
   Engine& engine = runner.GetEngine();
@@ -110,11 +164,15 @@ std::string PullTrigger(Runner& runner) {
   if (!fire) return "there is no usable fire control on screen";
   int before = RoundsInHand(engine);
   if (!fire->Press()) return "the fire control cannot be held now";
-  runner.StepFrames(kFireHoldFrames);
+  // Held until a round leaves, as a finger stays down until the gun answers.
+  bool fired = false;
+  for (int frame = 0; frame < kFireHoldFramesLimit && !fired; ++frame) {
+    runner.StepFrames(1);
+    fired = before < 0 || RoundsInHand(engine) < before;
+  }
   if (EventTrigger* still = FireControl(engine)) still->Release();
   runner.StepFrames(1);
-  if (before >= 0 && RoundsInHand(engine) >= before) return "the fire control was held but the gun did not fire";
-  return "";
+  return fired ? "" : "the fire control was held but the gun did not fire";
 }
 
 // Live soldiers of the running mission, nearest to the view first.
@@ -135,14 +193,6 @@ bool MissionOver(Engine& engine, const std::string& scene) {
   if (Constants::totalEnemies > 0 && Constants::killCounter >= Constants::totalEnemies) return true;
   FPSPlayer* p = Player(engine);
   return !p || p->dead;
-}
-
-// What the crosshair rests on: the first collider along the view.
-GameObject* UnderCrosshair(Engine& engine) {
-  GameObject* camera = Camera(engine);
-  if (!camera) return nullptr;
-  auto hit = engine.System<PhysicsWorld>().Raycast(camera->Position() + camera->Forward() * 0.5f, camera->Forward());
-  return hit ? hit->object : nullptr;
 }
 
 }  // namespace
@@ -213,7 +263,7 @@ void AddAimingCommands(Runner& runner) {
           }
           if (std::string e = PullTrigger(runner); !e.empty()) {
             // An empty clip reloads by itself; wait for it rather than give up.
-            if (FireControl(engine) && RoundsInHand(engine) > 0) return e;
+            if (FireControl(engine) && RoundsInHand(engine) > 0 && !Reloading(engine)) return e;
             runner.StepFrames(10);
           }
         }
