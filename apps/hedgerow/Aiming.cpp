@@ -10,6 +10,7 @@
 #include "Runner.h"
 #include "core/Constants.h"
 #include "mission/EnemyAi.h"
+#include "modes/ZombieController.h"
 #include "platform/fps/FPSPlayer.h"
 #include "platform/fps/WeaponBehavior.h"
 #include "platform/input/Input.h"
@@ -181,6 +182,7 @@ std::vector<GameObject*> LiveEnemies(Engine& engine, const Vec3& from) {
   engine.VisitObjects([&](GameObject& o) {
     if (!o.ActiveInHierarchy() || o.Destroying()) return;
     if (auto* ai = o.GetComponent<EnemyAi>(); ai && ai->Enabled()) out.push_back(&o);
+    if (auto* zombie = o.GetComponent<ZombieController>(); zombie && !zombie->once) out.push_back(&o);
   });
   std::sort(out.begin(), out.end(), [&](GameObject* a, GameObject* b) {
     return glm::length(a->Position() - from) < glm::length(b->Position() - from);
@@ -190,7 +192,9 @@ std::vector<GameObject*> LiveEnemies(Engine& engine, const Vec3& from) {
 
 bool MissionOver(Engine& engine, const std::string& scene) {
   if (engine.ActiveSceneName() != scene) return true;
-  if (Constants::totalEnemies > 0 && Constants::killCounter >= Constants::totalEnemies) return true;
+  // The free modes last until the player falls; the chapters until their total is down.
+  const bool freeMode = Constants::modeSelection_Index == 5 || Constants::modeSelection_Index == 6;
+  if (!freeMode && Constants::totalEnemies > 0 && Constants::killCounter >= Constants::totalEnemies) return true;
   FPSPlayer* p = Player(engine);
   return !p || p->dead;
 }
@@ -230,7 +234,7 @@ void AddAimingCommands(Runner& runner) {
                       return PullTrigger(runner);
                     });
   runner.AddCommand(
-      "fight", "fight [SECONDS]                      shoot the nearest soldier until the mission ends (default 120 s)",
+      "fight", "fight [SECONDS]                      shoot the nearest enemy until the mission ends or the player falls (default 120 s)",
       [&runner](const std::vector<std::string>& a) -> std::string {
         double limit = 120;
         if (a.size() > 2) return "usage: fight [SECONDS]";
@@ -248,7 +252,10 @@ void AddAimingCommands(Runner& runner) {
         if (engine.TimeScale() == 0) return "the mission is not running (a dialog is open?)";
         const double end = engine.GetTime().realTime + limit;
         while (!MissionOver(engine, scene)) {
-          if (engine.GetTime().realTime >= end) return fmt::format("the mission was still on after {} s", limit);
+          if (engine.GetTime().realTime >= end) {
+            runner.Out().Line(engine.GetTime().gameTime, "fight", fmt::format("time is up after {} s; the mission goes on", limit));
+            return "";
+          }
           GameObject* camera = Camera(engine);
           if (!camera) return "there is no player's view to turn in this scene";
           auto enemies = LiveEnemies(engine, camera->Position());
