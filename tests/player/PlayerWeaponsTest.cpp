@@ -3,6 +3,7 @@
 
 #include "PlayerWeaponsFixture.h"
 #include "mission/MissionHudPeers.h"
+#include "mission/SceneUIManager.h"
 #include "mission/RegisterMissionRules.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
@@ -268,10 +269,15 @@ TEST_F(PlayerWeaponsTest, MissionClaimGrantsTheGunAfterItsDelay) {
   Start(0, 0);
   Settle();
   ASSERT_TRUE(MissionHudPeers::ClaimGun && MissionHudPeers::RunWeaponSetUp);
-  MissionHudPeers::ClaimGun(*weapons, 4);
+  // The mission controller's claim, in a chapter that equips the gun at once. Kept inactive: only
+  // its claim is wanted here, not its mission start.
+  GameObject* hudObject = engine.CreateObject("HUD", nullptr, /*active=*/false);
+  auto* hud = hudObject->AddComponent<SceneUIManager>();
+  hud->player_weapons_script = weapons;
+  hud->whichWeaponTo_Claim = 4;
+  hud->ClaimWeapon();
   EXPECT_TRUE(weapons->isClaimingGun);
   EXPECT_EQ(weapons->claimedGunIndex, 4);
-  MissionHudPeers::RunWeaponSetUp(*weapons);
   Seconds(2.0);
   EXPECT_FALSE(Owned(5)) << "granted only after 2.7 s";
   Seconds(1.5);
