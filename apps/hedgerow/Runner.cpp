@@ -109,8 +109,10 @@ Runner::Runner(const RunnerOptions& options, std::FILE* out) : options_(options)
   eo.storePath = options.fresh ? "" : (options.save.empty() ? SettingsStore::DefaultPath() : options.save);
   if (!options.logFile.empty()) logFile_ = std::fopen(options.logFile.c_str(), "w");
   engine_ = std::make_unique<Engine>(eo);
-  RegisterGameComponents(engine_->Types());
+  // Reset first: registration fills the peer slots between folders (the weapon claim, the
+  // rewarded grenade, the look speed), and a reset after it would empty them again.
   ResetGameStatics();
+  RegisterGameComponents(engine_->Types());
   CoreRuntime::Attach(*engine_);
   Log& log = engine_->GetLog();
   // Lines written while the engine started (a save set aside, say) reach the file or stderr too.
