@@ -27,3 +27,22 @@ foreach(line
     message(FATAL_ERROR "the transcript lacks \"${line}\":\n${OUT}")
   endif()
 endforeach()
+
+# A save file that is not a store is set aside, with a line saying so, and the game starts afresh
+# on a new profile in its place.
+set(save ${CMAKE_CURRENT_BINARY_DIR}/corrupt-save.db)
+file(REMOVE ${save} ${save}.corrupt-1)
+file(WRITE ${save} "this is no settings store, only words in a file that is long enough to look like one")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/first-frame.txt "expect scene Splash\n")
+execute_process(COMMAND ${HEDGEROW} play --save ${save} --script ${CMAKE_CURRENT_BINARY_DIR}/first-frame.txt
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "a corrupt save: exit ${rc}, expected 0\n${out}${err}")
+endif()
+string(FIND "${out}" "it was set aside and a fresh profile starts" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "a corrupt save: no line says it was set aside:\n${out}${err}")
+endif()
+if(NOT EXISTS ${save}.corrupt-1)
+  message(FATAL_ERROR "a corrupt save was not kept beside the fresh one")
+endif()
