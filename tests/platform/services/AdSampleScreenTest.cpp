@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,7 @@ TEST_F(AdSampleScreenTest, EachRequestShowsAndLogsTheServiceAnswers) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     size_t from = screen->History().size();
-    (screen->*c.op)(c.placement);
+    std::invoke(c.op, *screen, c.placement);
     engine.Step(0.1);
     EXPECT_EQ(Since(from), c.answers);
     for (auto& a : c.answers) EXPECT_TRUE(engine.GetLog().Has("AdSample: " + a)) << a;
