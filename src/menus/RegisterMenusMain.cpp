@@ -5,6 +5,8 @@
 #include "menus/MenuManager.h"
 #include "menus/ModeSelection.h"
 #include "menus/TopPanel_ViewPresenter.h"
+#include "mission/MissionHudPeers.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Reflection.h"
 
 namespace hedgerow {
@@ -15,6 +17,10 @@ void RegisterMainMenuComponents(Registry& registry) {
   registry.Register<TopPanel_ViewPresenter>("TopPanel_ViewPresenter");
   registry.Register<ModeSelection>("ModeSelection");
   registry.Register<LevelSelection_ViewPresenter>("LevelSelection_ViewPresenter");
+  // The rewarded-video panel's free coins show on the menu's top bar at once.
+  MissionHudPeers::RefreshCoinDisplay = [](Engine& engine) {
+    if (auto* top = engine.FindObjectOfType<TopPanel_ViewPresenter>()) top->Update_Top_Panel();
+  };
 }
 
 }  // namespace hedgerow

@@ -5,7 +5,8 @@ namespace hedgerow {
 class Registry;
 
 // Makes the menu scene's controller, main menu, top bar, chapter screen and level lists known to
-// scene files by their class names.
+// scene files by their class names, and fills the mission's RefreshCoinDisplay peer slot with the
+// top bar's refresh.
 void RegisterMainMenuComponents(Registry& registry);
 
 }  // namespace hedgerow

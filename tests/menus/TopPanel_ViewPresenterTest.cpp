@@ -2,6 +2,7 @@
 
 #include "MenuFixture.h"
 #include "core/_DataManager.h"
+#include "mission/MissionHudPeers.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Toggle.h"
 
@@ -89,4 +90,12 @@ TEST_F(TopPanel, BackHidesEveryPanelBeforeReopeningTheTopOfTheStack) {
     EXPECT_FALSE(Active(panel)) << panel;
   EXPECT_TRUE(Active("Canvas/Levels7"));
   EXPECT_TRUE(Manager()->menuStack.empty());
+}
+
+TEST_F(TopPanel, TheRewardedPanelsFreeCoinsReachTheTopBar) {
+  Start();
+  ASSERT_TRUE(hedgerow::MissionHudPeers::RefreshCoinDisplay);
+  _DataManager::Instance->SetCoins(1100);
+  hedgerow::MissionHudPeers::RefreshCoinDisplay(engine);
+  EXPECT_EQ(Get<Text>("Canvas/TopBar/Coins")->text, "1100");
 }
