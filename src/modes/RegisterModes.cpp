@@ -1,6 +1,7 @@
 #include "modes/RegisterModes.h"
 
 #include "mission/ShotPeers.h"
+#include "modes/ActiveInModes.h"
 #include "modes/Coin.h"
 #include "modes/FreeModeCivilians.h"
 #include "modes/FreeModeHandler.h"
@@ -59,6 +60,7 @@ void RegisterModesComponents(Registry& registry) {
   registry.Register<PickupObjectsManager>("PickupObjectsManager");
   registry.Register<GameOverTrigger>("GameOverTrigger");
   registry.Register<PlayParkingAnimation>("PlayParkingAnimation");
+  registry.Register<ActiveInModes>("ActiveInModes");
   FillShotPeers();
 }
 
