@@ -17,10 +17,6 @@ namespace hedgerow {
 
 namespace {
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 // Tips that the phrase table translates; any other tip is shown as the scene wrote it.
 const char* const kTranslatedTips[] = {
     "Take head shots to earn maximum coins...",

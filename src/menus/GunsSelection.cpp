@@ -11,10 +11,6 @@ namespace hedgerow {
 
 namespace {
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 template <class T>
 const T* Entry(const std::vector<T>& list, int index) {
   if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;

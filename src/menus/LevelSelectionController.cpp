@@ -15,10 +15,6 @@ namespace hedgerow {
 
 namespace {
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 void SetText(const Ref<Text>& label, const std::string& text) {
   if (label) label->text = text;
 }

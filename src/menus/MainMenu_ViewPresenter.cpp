@@ -19,10 +19,6 @@ namespace hedgerow {
 
 namespace {
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 // Ad placements of the main menu.
 constexpr int kExitInterstitial = 0;
 constexpr int kPlayInterstitial = 1;

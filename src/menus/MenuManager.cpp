@@ -18,10 +18,6 @@ namespace hedgerow {
 
 namespace {
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 template <class T>
 void SetActive(const Ref<T>& component, bool active) {
   if (component) component->Object().SetActive(active);

@@ -23,10 +23,6 @@ namespace hedgerow {
 
 namespace {
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 GameObject* Entry(const std::vector<Ref<GameObject>>& list, int position) {
   if (position < 0 || position >= static_cast<int>(list.size())) return nullptr;
   return list[position].Get();

@@ -15,12 +15,6 @@
 
 namespace hedgerow {
 
-namespace {
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-}  // namespace
-
 void TopPanel_ViewPresenter::Reflect(TypeBuilder<TopPanel_ViewPresenter>& b) {
   b.Field("levelText", &TopPanel_ViewPresenter::levelText)
       .Field("coinsText", &TopPanel_ViewPresenter::coinsText)

@@ -11,14 +11,6 @@ namespace hedgerow {
 
 namespace {
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
-void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
-  for (auto& o : objects) SetActive(o, active);
-}
-
 void PlaceAt(GameObject& object, const GameObject& point) {
   object.SetPosition(point.Position());
   object.SetRotation(point.Rotation());

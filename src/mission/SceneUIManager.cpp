@@ -59,10 +59,6 @@ const char* const kClaimedText = "Congratulations! You Have Claimed This Gun.";
 // Chapters whose weapon inventory is set up again at once for a claimed gun.
 constexpr int kClaimEquipsAtOnce[] = {0, 1, 5, 6, 7};
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 void SetText(const Ref<Text>& label, const std::string& text) {
   if (label) label->text = text;
 }

@@ -9,18 +9,6 @@
 
 namespace hedgerow {
 
-namespace {
-
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
-void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
-  for (auto& o : objects) SetActive(o, active);
-}
-
-}  // namespace
-
 void ControllerSwitchingLogic::FirstFrame() {
   instance = this;
   isFoot_Controller = true;

@@ -9,16 +9,6 @@
 
 namespace hedgerow {
 
-namespace {
-
-// Degrees between two rotations, whichever way round the shorter turn goes.
-float AngleBetween(const Quat& a, const Quat& b) {
-  const float d = std::min(std::abs(glm::dot(a, b)), 1.0f);
-  return glm::degrees(2.0f * std::acos(d));
-}
-
-}  // namespace
-
 void TargetDirectionIndicator::FirstFrame() { instance = this; }
 
 void TargetDirectionIndicator::PhysicsStep() {

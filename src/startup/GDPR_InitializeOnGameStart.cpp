@@ -8,12 +8,6 @@
 
 namespace hedgerow {
 
-namespace {
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-}  // namespace
-
 GDPR_InitializeOnGameStart* GDPR_InitializeOnGameStart::Instance(Engine& engine) {
   if (!instance) instance = engine.FindObjectOfType<GDPR_InitializeOnGameStart>();
   return instance.Get();

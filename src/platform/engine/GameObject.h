@@ -179,4 +179,12 @@ T* Component::GetComponent() const {
   return object_->GetComponent<T>();
 }
 
+// Scene references may be left empty or outlive their object; such a reference is skipped.
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+inline void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
+  for (auto& o : objects) SetActive(o, active);
+}
+
 }  // namespace hedgerow

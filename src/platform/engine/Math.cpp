@@ -36,6 +36,11 @@ Vec3 EulerFromQuat(const Quat& q) {
 
 Quat QuatIdentity() { return Quat(1, 0, 0, 0); }
 
+float AngleBetween(const Quat& a, const Quat& b) {
+  const float d = std::min(std::abs(glm::dot(a, b)), 1.0f);
+  return glm::degrees(2.0f * std::acos(d));
+}
+
 Quat LookRotation(const Vec3& direction, const Vec3& up) {
   if (glm::length(direction) < 1e-6f) return QuatIdentity();
   Vec3 f = glm::normalize(direction);

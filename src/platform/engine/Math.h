@@ -15,6 +15,8 @@ Vec3 EulerFromQuat(const Quat& q);  // each angle in [0, 360)
 Quat QuatIdentity();
 // The rotation whose forward axis points along `direction`, keeping `up` as near up as it can.
 Quat LookRotation(const Vec3& direction, const Vec3& up = Vec3(0, 1, 0));
+// Degrees between two rotations, whichever way round the shorter turn goes.
+float AngleBetween(const Quat& a, const Quat& b);
 float Clamp01(float v);
 float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
