@@ -28,6 +28,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "support/SceneProbe.h"
 
 namespace hedgerow::classictest {
 
@@ -187,11 +188,7 @@ class ClassicTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.Step(frame);
   }
 
-  GameObject* Obj(const std::string& path) {
-    GameObject* o = engine.FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o;
-  }
+  GameObject* Obj(const std::string& path) { return test::ObjectAt(engine, path); }
   template <class T>
   T* Get(const std::string& path) {
     GameObject* o = Obj(path);

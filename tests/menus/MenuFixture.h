@@ -31,6 +31,7 @@
 #include "startup/FakeLoadingAdHandler.h"
 #include "startup/RegisterStartup.h"
 #include "startup/StartupStatics.h"
+#include "support/SceneProbe.h"
 
 namespace hedgerow::menutest {
 
@@ -261,11 +262,7 @@ class MenuTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.Step(frame);
   }
 
-  GameObject* Obj(const std::string& path) {
-    GameObject* o = engine.FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o;
-  }
+  GameObject* Obj(const std::string& path) { return test::ObjectAt(engine, path); }
   template <class T>
   T* Get(const std::string& path) {
     GameObject* o = Obj(path);

@@ -9,6 +9,7 @@
 #include "mission/RegisterMissionLevel.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/RegisterFps.h"
+#include "support/SceneProbe.h"
 
 namespace hedgerow::test {
 
@@ -41,16 +42,8 @@ class MissionLevelTest : public ::testing::Test {
     engine.Step(0.0);  // the load takes effect
     engine.Step(0.0);  // first frames
   }
-  std::string LogText() {
-    std::string text;
-    for (auto& line : engine.GetLog().Lines()) text += line.text + "\n";
-    return text;
-  }
-  GameObject* At(const std::string& path) const {
-    GameObject* o = engine.FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o;
-  }
+  std::string LogText() { return test::LogText(engine.GetLog()); }
+  GameObject* At(const std::string& path) const { return ObjectAt(engine, path); }
   bool Shown(const std::string& path) const {
     GameObject* o = At(path);
     return o && o->ActiveInHierarchy();

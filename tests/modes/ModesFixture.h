@@ -17,6 +17,7 @@
 #include "platform/fps/RegisterFps.h"
 #include "platform/vehicles/RegisterVehicles.h"
 #include "platform/store/SettingsStore.h"
+#include "support/SceneProbe.h"
 
 namespace hedgerow::test {
 
@@ -64,16 +65,8 @@ class ModesTest : public ::testing::Test {
   // Game seconds, in whole frames.
   void Run(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5)); }
 
-  std::string LogText() {
-    std::string text;
-    for (auto& line : engine.GetLog().Lines()) text += line.text + "\n";
-    return text;
-  }
-  GameObject* At(const std::string& path) const {
-    GameObject* o = engine.FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o;
-  }
+  std::string LogText() { return test::LogText(engine.GetLog()); }
+  GameObject* At(const std::string& path) const { return ObjectAt(engine, path); }
   std::vector<GameObject*> Named(const std::string& name) const {
     std::vector<GameObject*> out;
     engine.VisitObjects([&](GameObject& o) {

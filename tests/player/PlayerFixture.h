@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/vehicles/RegisterVehicles.h"
 #include "player/RegisterPlayer.h"
+#include "support/SceneProbe.h"
 
 namespace hedgerow::test {
 
@@ -65,21 +66,13 @@ class PlayerTest : public ::testing::Test {
   void Frames(int n) { engine.StepFrames(n, kFrame); }
   // Steps whole frames until `seconds` of real time have passed.
   void Seconds(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5)); }
-  std::string LogText() {
-    std::string text;
-    for (auto& line : engine.GetLog().Lines()) text += line.text + "\n";
-    return text;
-  }
+  std::string LogText() { return test::LogText(engine.GetLog()); }
   bool Logged(const std::string& part) {
     for (auto& line : engine.GetLog().Lines())
       if (line.text.find(part) != std::string::npos) return true;
     return false;
   }
-  GameObject* At(const std::string& path) const {
-    GameObject* o = engine.FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o;
-  }
+  GameObject* At(const std::string& path) const { return ObjectAt(engine, path); }
   template <class T>
   T* Get(const std::string& path) const {
     GameObject* o = At(path);

@@ -12,6 +12,7 @@
 #include "platform/fps/RegisterFps.h"
 #include "platform/vehicles/RegisterVehicles.h"
 #include "player/RegisterPlayerVehicles.h"
+#include "support/SceneProbe.h"
 
 namespace hedgerow::test {
 
@@ -54,16 +55,8 @@ class PlayerVehicleTest : public ::testing::Test {
   void Seconds(double s) { Steps(static_cast<int>(s / kStep + 0.5)); }
   void SetChapter(int chapter) { SettingsKeys::ChapterSelected.Write(engine.Store(), chapter); }
 
-  std::string LogText() {
-    std::string text;
-    for (auto& line : engine.GetLog().Lines()) text += line.text + "\n";
-    return text;
-  }
-  GameObject* At(const std::string& path) const {
-    GameObject* o = engine.FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o;
-  }
+  std::string LogText() { return test::LogText(engine.GetLog()); }
+  GameObject* At(const std::string& path) const { return ObjectAt(engine, path); }
   bool Shown(const std::string& path) const {
     GameObject* o = At(path);
     return o && o->ActiveSelf();
