@@ -1,0 +1,147 @@
+// N soldiers of the shipped Soldier template walking one 4-waypoint loop, alarmed by the first shot
+// at frame 60, stopping to shoot at every waypoint; plus N idle objects. The same workload as the
+// peer scene that compare-godot.sh runs beside it. Prints, per N, the mean cost of a steady frame
+// after the alarm and the cost of loading the scene and running its first frame.
+//
+//   soldier_bench [--frames=F] [N ...]     (default N: 100 1000 5000)
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/Constants.h"
+#include "game/RegisterGame.h"
+#include "platform/engine/Engine.h"
+#include "platform/motion/PathMover.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kAlarmFrame = 60;
+constexpr int kSettleFrames = 60;  // after the alarm, before measuring
+constexpr const char* kScene = "SoldierBench";
+
+using Clock = std::chrono::steady_clock;
+
+double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The peer's square: 10 m a side, walked as straight legs, round and round.
+std::string SceneText(int n) {
+  std::string s = R"({"objects": [
+    {"name": "FPS Player", "tag": "Player", "position": [5, 0, -20], "components": [{"type": "CharacterMover"}]},
+    {"name": "Route", "components": [{"type": "WaypointPath", "curved": false, "closed": true}], "children": [
+      {"name": "P0", "position": [0, 0, 0]}, {"name": "P1", "position": [10, 0, 0]},
+      {"name": "P2", "position": [10, 0, 10]}, {"name": "P3", "position": [0, 0, 10]}]})";
+  for (int i = 0; i < n; ++i) {
+    std::string name = fmt::format("Soldier{}", i);
+    std::string events;
+    for (int w = 0; w < 4; ++w)
+      events += fmt::format(
+          R"({}{{"waypoint": {}, "calls": [{{"target": "@{}", "component": "EnemyAi", "operation": "Attack"}}]}})",
+          w ? ", " : "", w, name);
+    s += fmt::format(
+        R"(,
+    {{"name": "{}", "template": "Soldier", "position": [{}, 0, 0], "overrides": {{"PathMover": {{
+      "path": "@Route:WaypointPath", "speed": 6, "loopType": 1, "startPoint": 1, "moveToPath": true,
+      "orientToPath": false, "moveOnStart": true, "events": [{}]}}}}}},
+    {{"name": "Idle{}"}})",
+        name, i % 10, events, i);
+  }
+  return s + "]}";
+}
+
+struct Result {
+  double loadMs = 0;
+  double frameUs = 0;
+  double allocsPerFrame = 0;
+};
+
+Result Run(int n, int frames) {
+  hedgerow::ResetGameStatics();
+  hedgerow::EngineOptions options;
+  hedgerow::Engine engine(options);
+  hedgerow::RegisterGameComponents(engine.Types());
+  engine.GetContent().AddScene(kScene, SceneText(n));
+
+  Result r;
+  auto start = Clock::now();
+  if (!engine.LoadScene(kScene)) {
+    std::fprintf(stderr, "soldier_bench: the scene did not load\n");
+    std::exit(1);
+  }
+  engine.Step(kFrame);  // the load takes effect at the end of this frame
+  engine.Step(kFrame);  // the first frame of every soldier
+  r.loadMs = Millis(Clock::now() - start);
+  if (engine.RootCount() != static_cast<size_t>(2 * n + 2)) {
+    std::fprintf(stderr, "soldier_bench: %zu roots, expected %d\n", engine.RootCount(), 2 * n + 2);
+    std::exit(1);
+  }
+
+  for (int f = 2; f < kAlarmFrame; ++f) engine.Step(kFrame);
+  hedgerow::Constants::fired = true;  // what the player's first shot does
+  for (int f = 0; f < kSettleFrames; ++f) engine.Step(kFrame);
+
+  long before = allocations.load();
+  start = Clock::now();
+  for (int f = 0; f < frames; ++f) engine.Step(kFrame);
+  r.frameUs = Millis(Clock::now() - start) * 1000.0 / frames;
+  r.allocsPerFrame = static_cast<double>(allocations.load() - before) / frames;
+
+  // The soldiers really walked and stopped to shoot: a moving soldier and a paused one.
+  int paused = 0, moving = 0;
+  for (size_t i = 0; i < engine.RootCount(); ++i)
+    if (auto* m = engine.Root(i)->GetComponent<hedgerow::PathMover>()) (m->IsPaused() ? paused : moving) += 1;
+  if (paused == 0 || moving == 0) {
+    std::fprintf(stderr, "soldier_bench: %d paused and %d moving soldiers; the workload did not run\n", paused, moving);
+    std::exit(1);
+  }
+  benchmark::DoNotOptimize(paused);
+  return r;
+}
+
+}  // namespace
+
+// Counts every allocation, to show what a steady frame makes.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+int main(int argc, char** argv) {
+  int frames = 600;
+  std::vector<int> counts;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a.rfind("--frames=", 0) == 0)
+      frames = std::atoi(a.c_str() + 9);
+    else if (int n = std::atoi(a.c_str()); n > 0)
+      counts.push_back(n);
+    else {
+      std::fprintf(stderr, "usage: soldier_bench [--frames=F] [N ...]\n");
+      return 2;
+    }
+  }
+  if (frames <= 0) frames = 600;
+  if (counts.empty()) counts = {100, 1000, 5000};
+  for (int n : counts) {
+    Result r = Run(n, frames);
+    std::printf("soldiers N=%d frame_us=%.1f allocs_per_frame=%g\n", n, r.frameUs, r.allocsPerFrame);
+    std::printf("soldiers N=%d load_ms=%.1f\n", n, r.loadMs);
+    std::fflush(stdout);
+  }
+  return 0;
+}
