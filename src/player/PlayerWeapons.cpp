@@ -131,7 +131,9 @@ void PlayerWeapons::Start() {
   switch (mode) {
     case 0: case 1: case 3: case 4: case 7: case 8: case 9:
       firstWeapon = Constants::gunSelected + 1;
-      if (WeaponBehavior* w = Slot(firstWeapon)) w->haveWeapon = true;
+      // The chosen gun cycles too, as a claimed or re-armed one does: the start's next-weapon hold
+      // then reaches it even when a lower slot holds another gun the store has unlocked.
+      if (WeaponBehavior* w = Slot(firstWeapon)) w->haveWeapon = w->cycleSelect = true;
       break;
     case 2: case 5: case 6: {
       if (setUpSelection_.Running()) StopRoutine(setUpSelection_);
