@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "Runner.h"
@@ -30,6 +31,7 @@ constexpr int kStillFramesLimit = 10;
 constexpr float kDeadOnDegrees = 0.05f;
 constexpr double kAimLimitSeconds = 3.0;
 constexpr int kFireHoldFramesLimit = 60;  // a second of holding
+constexpr int kMisfiresLimit = 3;         // pulls in a row that fire nothing before a fight gives up
 
 GameObject* Camera(Engine& engine) {
   GameObject* camera = nullptr;
@@ -199,9 +201,48 @@ bool MissionOver(Engine& engine, const std::string& scene) {
   return !p || p->dead;
 }
 
+bool ParseNumber(const std::string& s, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
 
 void AddAimingCommands(Runner& runner) {
+  runner.AddCommand("expect near", "expect near A B METRES               the two objects stand at most METRES apart",
+                    [&runner](const std::vector<std::string>& a) -> std::string {
+                      double metres = 0;
+                      if (a.size() != 5 || !ParseNumber(a[4], metres) || metres < 0)
+                        return "usage: expect near A B METRES";
+                      std::string error;
+                      GameObject* first = runner.Find(a[2], error);
+                      if (!first) return error;
+                      GameObject* second = runner.Find(a[3], error);
+                      if (!second) return error;
+                      const float apart = glm::length(first->Position() - second->Position());
+                      if (apart <= metres) return "";
+                      return fmt::format("expected near {} {} {}, found them {:.2f} m apart", a[2], a[3], a[4], apart);
+                    });
+  runner.AddCommand("expect at",
+                    "expect at NAME X Y Z [TOLERANCE]     the object stands there (within 0.1 m by default)",
+                    [&runner](const std::vector<std::string>& a) -> std::string {
+                      double x = 0, y = 0, z = 0, tolerance = 0.1;
+                      if ((a.size() != 6 && a.size() != 7) || !ParseNumber(a[3], x) || !ParseNumber(a[4], y) ||
+                          !ParseNumber(a[5], z) || (a.size() == 7 && (!ParseNumber(a[6], tolerance) || tolerance < 0)))
+                        return "usage: expect at NAME X Y Z [TOLERANCE]";
+                      std::string error;
+                      GameObject* o = runner.Find(a[2], error);
+                      if (!o) return error;
+                      const Vec3 at = o->Position();
+                      if (glm::length(at - Vec3(x, y, z)) <= tolerance) return "";
+                      return fmt::format("expected {} at ({}, {}, {}), found it at ({:.2f}, {:.2f}, {:.2f})", a[2],
+                                         a[3], a[4], a[5], at.x, at.y, at.z);
+                    });
   runner.AddCommand("expect aimed", "expect aimed NAME                    the crosshair rests on it (or a part of it)",
                     [&runner](const std::vector<std::string>& a) -> std::string {
                       if (a.size() != 3) return "usage: expect aimed NAME";
@@ -251,6 +292,7 @@ void AddAimingCommands(Runner& runner) {
         const std::string scene = engine.ActiveSceneName();
         if (engine.TimeScale() == 0) return "the mission is not running (a dialog is open?)";
         const double end = engine.GetTime().realTime + limit;
+        int misfires = 0;
         while (!MissionOver(engine, scene)) {
           if (engine.GetTime().realTime >= end) {
             runner.Out().Line(engine.GetTime().gameTime, "fight", fmt::format("time is up after {} s; the mission goes on", limit));
@@ -269,9 +311,13 @@ void AddAimingCommands(Runner& runner) {
             continue;
           }
           if (std::string e = PullTrigger(runner); !e.empty()) {
-            // An empty clip reloads by itself; wait for it rather than give up.
-            if (FireControl(engine) && RoundsInHand(engine) > 0 && !Reloading(engine)) return e;
+            // An empty clip reloads by itself, and a gun being changed fires once it is up: wait
+            // for either rather than give up, but not for ever.
+            if (FireControl(engine) && RoundsInHand(engine) > 0 && !Reloading(engine) && ++misfires > kMisfiresLimit)
+              return e;
             runner.StepFrames(10);
+          } else {
+            misfires = 0;
           }
         }
         FPSPlayer* p = Player(engine);

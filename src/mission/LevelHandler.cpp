@@ -52,6 +52,13 @@ bool LevelHandler::HasEntry(const char* array, size_t size, int level) const {
   return false;
 }
 
+// Known from creation, before any first frame: the look asks for the level's start position on its
+// own first frame, which may come before this component's in a scene.
+void LevelHandler::Created() {
+  instance = this;
+  modeIndex = Constants::modeSelection_Index;
+}
+
 void LevelHandler::FirstFrame() {
   instance = this;
   modeIndex = Constants::modeSelection_Index;

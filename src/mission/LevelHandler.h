@@ -47,6 +47,7 @@ class LevelHandler : public Component {
   Ref<GameObject> playerWeapons;
   Ref<GameObject> playerCamera;
 
+  void Created() override;
   void FirstFrame() override;
 
   void ResetPlayer();

@@ -5,6 +5,7 @@
 #include "mission/LevelHandler.h"
 #include "mission/SceneUIManager.h"
 #include "platform/fps/FPSPlayer.h"
+#include "player/SmoothMouseLook.h"
 
 namespace hedgerow::test {
 namespace {
@@ -171,6 +172,22 @@ TEST_F(LevelHandler, ResetPlayerUsesTheSniperStartsOnlyInTheSniperChapter) {
   Start(12, 1);
   Level()->ResetPlayer();
   ExpectNear(At("Player")->Position(), Vec3(0, 0, -40), "mode 12");
+}
+
+TEST_F(LevelHandler, TheLookPutsThePlayerAtTheStartWhicheverComesFirstInTheScene) {
+  engine.Types().Register<SmoothMouseLook>("SmoothMouseLook");
+  const std::string look = R"({"name": "Look", "components": [{"type": "SmoothMouseLook"}]})";
+  const std::string last = R"("playerCamera": "@Player/FPS Player/Camera"}]})";
+  const std::vector<std::pair<const char*, std::string>> scenes = {
+      {"look before the level set-up", Replaced(kScene, R"({"name": "Fader", "active": false},)",
+                                                R"({"name": "Fader", "active": false}, )" + look + ",")},
+      {"look after it", Replaced(kScene, last, last + ",\n  " + look)}};
+  for (const auto& [order, scene] : scenes) {
+    SCOPED_TRACE(order);
+    Start(2, 1, scene);
+    engine.Step(1.0 / 60);
+    ExpectNear(At("Player")->Position(), Vec3(0, 20, 5), "sniper post");
+  }
 }
 
 TEST_F(LevelHandler, VehicleLevelsHideOnFootPlayAfterTwoRealSecondsEvenWhilePaused) {
