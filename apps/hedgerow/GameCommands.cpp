@@ -5,6 +5,7 @@
 
 #include "Runner.h"
 #include "core/Constants.h"
+#include "core/SettingsKeys.h"
 #include "platform/store/SettingsStore.h"
 
 namespace hedgerow::runner {
@@ -57,7 +58,7 @@ void AddGameCommands(Runner& runner) {
                       std::string now = ValueOf(it->second);
                       return now == a[3] ? "" : "expected const " + a[2] + " " + a[3] + ", found " + now;
                     });
-  runner.AddCommand("set", "set mode|level|gun N                 test shortcut: write the menus' choice directly",
+  runner.AddCommand("set", "set mode|level|gun N                 test shortcut: write the menus' choice as they do",
                     [&runner](const std::vector<std::string>& a) -> std::string {
                       static const std::map<std::string, int*> targets = {{"mode", &Constants::modeSelection_Index},
                                                                           {"level", &Constants::levelSelected},
@@ -68,6 +69,9 @@ void AddGameCommands(Runner& runner) {
                         int v = std::stoi(a[2], &used);
                         if (used != a[2].size()) return "usage: set mode|level|gun N";
                         *targets.at(a[1]) = v;
+                        // The chapter screen stores the mode as the chosen chapter too, and the
+                        // mission's event names are built from that.
+                        if (a[1] == "mode") SettingsKeys::ChapterSelected.Write(runner.GetEngine().Store(), v);
                       } catch (...) {
                         return "usage: set mode|level|gun N";
                       }

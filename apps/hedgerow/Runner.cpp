@@ -308,6 +308,7 @@ void Runner::Help() {
       "  key Space|Escape|Back | axis NAME V  keys and held axes\n"
       "  ads rewarded on|off | net on|off     the simulated ad service and the device's connection\n"
       "  expect scene|active|inactive|text|pref|timescale|event|ad|played|log ...\n"
+      "  expect played CLIP TIMES | heard CLIP | silent CLIP   sound set off by the latest action\n"
       "  show | dump [NAME] | log [N] | events | goto SCENE | quit | help\n";
   for (auto& [name, extra] : commands_) text += "  " + extra.usage + "\n";
   out_.Raw(text);
@@ -316,6 +317,8 @@ void Runner::Help() {
 std::string Runner::Run(const std::vector<std::string>& a) {
   const std::string& cmd = a[0];
   Input& input = engine_->System<Input>();
+  static const std::set<std::string> playerActions = {"press", "hold", "release", "toggle", "slide", "key"};
+  if (playerActions.count(cmd)) audioMark_ = engine_->System<Audio>().Entries().size();
   if (cmd == "help") {
     Help();
     return "";
@@ -544,6 +547,24 @@ std::string Runner::Expect(const std::vector<std::string>& a) {
   }
   if (what == "played" && a.size() == 3)
     return result(engine_->System<Audio>().WasPlayed(a[2]), "not played");
+  if ((what == "played" && a.size() == 4) || ((what == "heard" || what == "silent") && a.size() == 3)) {
+    // What the player's latest action set off: how often the clip started, and whether it could be heard.
+    const auto& entries = engine_->System<Audio>().Entries();
+    int starts = 0;
+    int audible = 0;
+    for (size_t i = std::min(audioMark_, entries.size()); i < entries.size(); ++i) {
+      const AudioJournalEntry& e = entries[i];
+      if (e.clip != a[2] || (e.kind != AudioEventKind::Play && e.kind != AudioEventKind::OneShot)) continue;
+      ++starts;
+      if (!e.muted && e.volume > 0.0f) ++audible;
+    }
+    const std::string seen = fmt::format("{} start(s) since the last action, {} audible", starts, audible);
+    if (what == "heard") return result(audible > 0, seen);
+    if (what == "silent") return result(audible == 0, seen);
+    int want;
+    if (!ParseInt(a[3], want) || want < 0) return "usage: expect played CLIP [TIMES]";
+    return result(starts == want, seen);
+  }
   if (auto it = commands_.find("expect " + what); it != commands_.end()) {
     std::string error = it->second.command(a);
     if (error.empty()) Note("expect", Join(a, 1) + " ok");

@@ -90,6 +90,9 @@ class Runner {
   std::set<std::string> openPanels_;
   double lastTimeScale_ = 1.0;
   std::string lastScene_;
+  // Where the audio journal stood before the player's latest action (press, toggle, key ...):
+  // what that action made the player hear starts there.
+  size_t audioMark_ = 0;
   std::mutex journalMutex_;
   std::vector<JournalEntry> pendingJournal_;
 };
