@@ -104,6 +104,13 @@ void MainMenu_ViewPresenter::Activated() {
   }
   SettingsStore& store = GetEngine().Store();
   if (SettingsKeys::First_Time_Coins.Read(store) == 0) SettingsKeys::First_Time_Coins.Write(store, 1);
+  // The label comes from the scene with no balance of its own; a returning player has coins.
+  ShowCoins();
+}
+
+void MainMenu_ViewPresenter::ShowCoins() {
+  _DataManager* data = _DataManager::Instance.Get();
+  if (coinsText && data) coinsText->text = std::to_string(data->Coins());
 }
 
 void MainMenu_ViewPresenter::Deactivated() {
@@ -169,6 +176,9 @@ void MainMenu_ViewPresenter::OnCoinClaimReward() {
   }
   data->SetCoins(data->Coins() + kFreeCoinsReward);
   if (coinsText) coinsText->text = std::to_string(data->Coins());
+  // The top bar shows the same balance and would otherwise lag behind until the next refresh.
+  MenuManager* menu = menuManager ? menuManager.Get() : MenuManager::Instance.Get();
+  if (menu && menu->TopPanel) menu->TopPanel->Update_Top_Panel();
   SetActive(claimRewardPopup, false);
 }
 

@@ -44,6 +44,9 @@ class MainMenu_ViewPresenter : public Component {
   void Play_Trail_Particles();
   void Quit();
 
+  // Puts the stored balance on the panel's coin label.
+  void ShowCoins();
+
   // The ads of the main menu once the ad-loading overlay is out of the way.
   void ShowAds();
   void PlayButton_Ad_CallBack();

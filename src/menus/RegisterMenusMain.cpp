@@ -17,9 +17,10 @@ void RegisterMainMenuComponents(Registry& registry) {
   registry.Register<TopPanel_ViewPresenter>("TopPanel_ViewPresenter");
   registry.Register<ModeSelection>("ModeSelection");
   registry.Register<LevelSelection_ViewPresenter>("LevelSelection_ViewPresenter");
-  // The rewarded-video panel's free coins show on the menu's top bar at once.
+  // The rewarded-video panel's free coins show on the menu's top bar and main menu at once.
   MissionHudPeers::RefreshCoinDisplay = [](Engine& engine) {
     if (auto* top = engine.FindObjectOfType<TopPanel_ViewPresenter>()) top->Update_Top_Panel();
+    if (MainMenu_ViewPresenter* menu = MainMenu_ViewPresenter::instance.Get()) menu->ShowCoins();
   };
 }
 

@@ -155,11 +155,22 @@ TEST_F(MainMenu, FreeCoinsVideoCreditsThroughTheAdManager) {
   MainPanel()->watchVideo();
   EXPECT_EQ(_DataManager::Instance->Coins(), 1250);
   EXPECT_EQ(Get<Text>("Canvas/MainMenu/Coins")->text, "1250");
+  EXPECT_EQ(Get<Text>("Canvas/TopBar/Coins")->text, "1250") << "the top bar follows the main menu's reward";
   EXPECT_FALSE(Active("Canvas/MainMenu/ClaimReward"));
   EXPECT_EQ(SettingsKeys::GetIndex.Read(Store()), 0);
   EXPECT_EQ(AdsManager::CURRMODE, -1);
   EXPECT_TRUE(GetLog().Has("Rewarded MODE_FREECOINS"));
   EXPECT_TRUE(Journal().Has("ShowRewarded", "placement=11"));
+}
+
+TEST_F(MainMenu, TheCoinLabelShowsTheStoredBalanceWhenThePanelOpens) {
+  SettingsKeys::Coins.Write(Store(), 4200);
+  Start();
+  EXPECT_EQ(Get<Text>("Canvas/MainMenu/Coins")->text, "4200");
+  _DataManager::Instance->SetCoins(300);
+  Obj("Canvas/MainMenu")->SetActive(false);
+  Obj("Canvas/MainMenu")->SetActive(true);
+  EXPECT_EQ(Get<Text>("Canvas/MainMenu/Coins")->text, "300");
 }
 
 TEST_F(MainMenu, FreeCoinsWithoutAVideoCreditNothing) {

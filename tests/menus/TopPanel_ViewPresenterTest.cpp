@@ -92,10 +92,11 @@ TEST_F(TopPanel, BackHidesEveryPanelBeforeReopeningTheTopOfTheStack) {
   EXPECT_TRUE(Manager()->menuStack.empty());
 }
 
-TEST_F(TopPanel, TheRewardedPanelsFreeCoinsReachTheTopBar) {
+TEST_F(TopPanel, TheRewardedPanelsFreeCoinsReachTheTopBarAndTheMainMenu) {
   Start();
   ASSERT_TRUE(hedgerow::MissionHudPeers::RefreshCoinDisplay);
   _DataManager::Instance->SetCoins(1100);
   hedgerow::MissionHudPeers::RefreshCoinDisplay(engine);
   EXPECT_EQ(Get<Text>("Canvas/TopBar/Coins")->text, "1100");
+  EXPECT_EQ(Get<Text>("Canvas/MainMenu/Coins")->text, "1100");
 }
