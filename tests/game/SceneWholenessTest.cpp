@@ -1,0 +1,127 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CoreRuntime.h"
+#include "game/RegisterGame.h"
+#include "game/SceneWholeness.h"
+#include "platform/engine/Engine.h"
+
+namespace hedgerow {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+// An engine as the runner builds it: the game registered, its class-wide values fresh.
+class Wholeness : public ::testing::Test {
+ protected:
+  explicit Wholeness(EngineOptions options = {}) : engine(options) {
+    ResetGameStatics();
+    RegisterGameComponents(engine.Types());
+    CoreRuntime::Attach(engine);
+  }
+  ~Wholeness() override { ResetGameStatics(); }
+
+  Engine engine;
+};
+
+// Classes and gaps of the gameplay scenes that are being wired right now. Each line goes when its
+// class is placed (the check fails on a line that no longer applies, so none can linger).
+WholenessRules WithGameplayWiringInProgress(WholenessRules rules) {
+  const char* wiring = "being wired into the gameplay scenes";
+  for (const char* cls :
+       {"Coin", "ControllerSwitchingLogic", "DI_Controller", "EdgeClimbTriggerActivate", "Gizmo",
+        "PickupObjectsManager", "PlayParkingAnimation", "RotatObject", "TargetRenderer", "Waypoint", "m_Enemy_Example",
+        "playerHealth", "playExtraSounds", "StarHitSoundPlay", "_GameManager", "PlayAudioClip"})
+    rules.notPlaced[cls] = wiring;
+  return rules;
+}
+
+TEST_F(Wholeness, EveryShippedClassIsPlacedEveryControlBoundEveryNeededReferenceFilled) {
+  const std::vector<std::string> problems =
+      CheckWholeness(engine, GameComponentClasses(), WithGameplayWiringInProgress(ShippedWholenessRules()));
+  EXPECT_THAT(problems, IsEmpty()) << ::testing::PrintToString(problems);
+}
+
+TEST(WholenessClasses, AreTheGamesOwnAndNotThePlatforms) {
+  const std::vector<std::string> classes = GameComponentClasses();
+  EXPECT_THAT(classes, ::testing::Contains("SceneUIManager"));
+  EXPECT_THAT(classes, ::testing::Contains("ChangeLanguage"));
+  EXPECT_THAT(classes, ::testing::Not(::testing::Contains("Button")));
+  EXPECT_THAT(classes, ::testing::Not(::testing::Contains("AudioSource")));
+}
+
+EngineOptions NoContent() {
+  EngineOptions o;
+  o.contentDir = ::testing::TempDir() + "/no-content";
+  return o;
+}
+
+// A scene of a few objects in memory, the only one of the catalogue.
+class SmallSceneWholeness : public Wholeness {
+ protected:
+  SmallSceneWholeness() : Wholeness(NoContent()) {}
+  std::vector<std::string> Check(const std::string& sceneJson, const std::vector<std::string>& classes,
+                                 const WholenessRules& rules) {
+    engine.GetContent().AddScene("Small", sceneJson);
+    engine.GetContent().SetCatalogue({"Small"});
+    return CheckWholeness(engine, classes, rules);
+  }
+};
+
+constexpr const char* kMenuScene = R"({"objects": [
+  {"name": "Canvas", "children": [
+    {"name": "Panel", "active": false, "components": [{"type": "RewardedVideo", "RewardedVideoPanel": "@Canvas/Panel"}],
+     "children": [
+      {"name": "Watch", "components": [{"type": "Button", "onClick": [
+        {"target": "@Canvas/Panel", "component": "RewardedVideo", "operation": "OnRewardedClick_Coins"}]}]},
+      {"name": "Close", "components": [{"type": "Button"}]},
+      {"name": "Locked", "components": [{"type": "Button", "interactable": false}]},
+      {"name": "Hold", "components": [{"type": "EventTrigger"}]}
+    ]},
+    {"name": "Popup", "components": [{"type": "RewardedVideo"}]}
+  ]}
+]})";
+
+TEST_F(SmallSceneWholeness, ReportsUnboundControlsEmptyReferencesAndUnplacedClasses) {
+  WholenessRules rules;
+  rules.requiredReferences = {{"RewardedVideo", {"RewardedVideoPanel"}}};
+  const auto problems = Check(kMenuScene, {"RewardedVideo", "Delay"}, rules);
+  EXPECT_THAT(problems,
+              UnorderedElementsAre("Small:Canvas/Panel/Close: a control the player can use has no binding",
+                                   "Small:Canvas/Panel/Hold: a control the player can use has no binding",
+                                   "Small:Canvas/Popup:RewardedVideo.RewardedVideoPanel: a reference its main path "
+                                   "needs is empty",
+                                   "Delay: no shipped scene places this class"));
+}
+
+TEST_F(SmallSceneWholeness, PassesWhenEveryGapIsExcusedAndReportsExcusesThatNoLongerApply) {
+  WholenessRules rules;
+  rules.requiredReferences = {{"RewardedVideo", {"RewardedVideoPanel"}}};
+  rules.notPlaced = {{"Delay", "not in this build"}, {"RewardedVideo", "stale: the scene places it"}};
+  rules.unboundControls = {{"Small:Canvas/Panel/Close", "closed by its panel"},
+                           {"Small:Canvas/Panel/Hold", "read by its panel"},
+                           {"Small:Canvas/Panel/Watch", "stale: it is bound"}};
+  rules.emptyReferences = {{"Small:Canvas/Popup:RewardedVideo.RewardedVideoPanel", "a panel of its own"}};
+  const auto problems = Check(kMenuScene, {"RewardedVideo", "Delay"}, rules);
+  EXPECT_THAT(problems, UnorderedElementsAre(
+                            "RewardedVideo: listed as not placed (\"stale: the scene places it\"), yet Small places it",
+                            "Small:Canvas/Panel/Watch: excused as unbound or empty, but it is bound or filled now"));
+}
+
+TEST_F(SmallSceneWholeness, ARequiredFieldTheClassDoesNotHaveIsReported) {
+  WholenessRules rules;
+  rules.requiredReferences = {{"RewardedVideo", {"panel"}}};
+  const auto problems =
+      Check(R"({"objects": [{"name": "P", "components": [{"type": "RewardedVideo"}]}]})", {"RewardedVideo"}, rules);
+  EXPECT_THAT(
+      problems,
+      ElementsAre("Small:P:RewardedVideo.panel: the class has no such field (the required list is out of date)"));
+}
+
+}  // namespace
+}  // namespace hedgerow
