@@ -231,7 +231,11 @@ WholenessRules ShippedWholenessRules() {
       {"GunSelection_ViewPresenter", {"guns", "playButton"}},
       {"Splash_Script", {"loading"}},
       {"SceneUIManager",
-       {"killCounterText", "objectiveDialogue", "pauseDialogue", "gameCompleteDialogue", "gameOverDialogue"}},
+       {"killCounterText", "objectiveDialogue", "pauseDialogue", "gameCompleteDialogue", "gameOverDialogue",
+        "fpsPlayer", "autoFire", "autoShootFireButton", "smoothMouseLook"}},
+      {"InputControl", {"FPSPlayerComponent"}},
+      {"PlayerWeapons", {"weaponOrder", "grenadeOrder"}},
+      {"SmoothMouseLook", {"InputComponent"}},
       {"LevelHandler", {"playerWeapons"}},
   };
   for (const char* scene : {"Gameplay", "GamePlay"})
