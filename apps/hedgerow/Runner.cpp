@@ -13,6 +13,7 @@
 #include "game/RegisterGame.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Json.h"
 #include "platform/input/Input.h"
 #include "platform/input/Key.h"
 #include "platform/services/Services.h"

@@ -11,20 +11,18 @@ template <>
 struct FieldTraits<std::vector<bool>> {
   static const char* Name() { return "list of bool"; }
   static void Read(std::vector<bool>& v, const Json& j, LoadContext& c) {
-    if (!j.is_array()) c.Fail("expected a list");
-    std::vector<bool> out(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
+    std::vector<bool> out(ReadListSize(j, c));
+    for (size_t i = 0; i < out.size(); ++i) {
       PointerScope scope(c, std::to_string(i));
       bool flag = false;
-      FieldTraits<bool>::Read(flag, j[i], c);
+      FieldTraits<bool>::Read(flag, ListItem(j, i), c);
       out[i] = flag;
     }
     v = std::move(out);
   }
-  static Json Write(const std::vector<bool>& v) {
-    Json out = Json::array();
-    for (bool flag : v) out.push_back(flag);
-    return out;
+  static void Write(const std::vector<bool>& v, Json& out) {
+    WriteEmptyList(out);
+    for (bool flag : v) WriteBool(AppendItem(out), flag);
   }
 };
 

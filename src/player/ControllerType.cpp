@@ -1,5 +1,6 @@
 #include "player/ControllerType.h"
 
+#include "platform/engine/Json.h"
 #include "platform/engine/NameTable.h"
 
 namespace hedgerow {

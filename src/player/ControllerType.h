@@ -12,7 +12,7 @@ template <>
 struct FieldTraits<ControllerType> {
   static const char* Name() { return "controller type"; }
   static void Read(ControllerType& v, const Json& j, LoadContext& c);
-  static Json Write(const ControllerType& v) { return ControllerTypeName(v); }
+  static void Write(const ControllerType& v, Json& out) { WriteText(out, ControllerTypeName(v)); }
 };
 
 }  // namespace hedgerow

@@ -1,4 +1,5 @@
 #include "ClassicFixture.h"
+#include "platform/engine/Json.h"
 
 namespace hedgerow::classictest {
 namespace {

@@ -21,6 +21,7 @@
 #include "menus/RegisterMenusMain.h"
 #include "menus/TopPanel_ViewPresenter.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Json.h"
 #include "platform/input/Input.h"
 #include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"

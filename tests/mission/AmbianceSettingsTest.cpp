@@ -1,4 +1,5 @@
 #include "MissionHudFixture.h"
+#include "platform/engine/Json.h"
 
 namespace hedgerow::test {
 namespace {

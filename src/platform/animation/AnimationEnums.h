@@ -20,14 +20,14 @@ template <>
 struct FieldTraits<WrapMode> {
   static const char* Name() { return "wrap mode"; }
   static void Read(WrapMode& v, const Json& j, LoadContext& c);
-  static Json Write(const WrapMode& v) { return WrapModeName(v); }
+  static void Write(const WrapMode& v, Json& out) { WriteText(out, WrapModeName(v)); }
 };
 
 template <>
 struct FieldTraits<AnimatorConditionMode> {
   static const char* Name() { return "condition mode"; }
   static void Read(AnimatorConditionMode& v, const Json& j, LoadContext& c);
-  static Json Write(const AnimatorConditionMode& v) { return AnimatorConditionModeName(v); }
+  static void Write(const AnimatorConditionMode& v, Json& out) { WriteText(out, AnimatorConditionModeName(v)); }
 };
 
 }  // namespace hedgerow

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/audio/ClipCatalogue.h"
+#include "platform/engine/Json.h"
 
 namespace hedgerow {
 

@@ -19,9 +19,11 @@ template <>
 struct FieldTraits<AudioClip> {
   static const char* Name() { return "clip"; }
   static void Read(AudioClip& v, const Json& j, LoadContext& c);
-  static Json Write(const AudioClip& v) {
-    if (v.Empty()) return nullptr;
-    return v.name;
+  static void Write(const AudioClip& v, Json& out) {
+    if (v.Empty())
+      WriteNull(out);
+    else
+      WriteText(out, v.name);
   }
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Content.h"
 #include "platform/engine/ContentError.h"
+#include "platform/engine/Json.h"
 
 namespace hedgerow {
 

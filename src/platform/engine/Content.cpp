@@ -4,9 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/Json.h"
+
 namespace hedgerow {
 
 namespace fs = std::filesystem;
+
+Content::~Content() = default;
 
 Content::Content(std::string root) : root_(std::move(root)) {
   std::string catalogue = root_ + "/scenes.json";

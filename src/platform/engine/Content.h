@@ -12,6 +12,7 @@ namespace hedgerow {
 class Content {
  public:
   explicit Content(std::string root);
+  ~Content();  // out of line: the cache holds values of a type this header only declares
   const std::string& Root() const { return root_; }
 
   // The catalogue (scenes.json: {"scenes": [names in build order]}) gives scenes their indices.

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/engine/SceneBuilder.h"
 #include "platform/RegisterPlatform.h"
+#include "platform/engine/Json.h"
+#include "platform/engine/SceneBuilder.h"
 #include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Json.h"
 
 namespace hedgerow {
 
@@ -15,6 +16,78 @@ std::string ComponentPath(const Component* component) {
 }
 
 const TypeInfo& ComponentTypeOf(const Component* component) { return component->Type(); }
+
+bool IsNull(const Json& j) { return j.is_null(); }
+
+int ReadInteger(const Json& j, LoadContext& c) {
+  if (!j.is_number_integer()) c.Fail("expected an integer");
+  return j.get<int>();
+}
+
+std::string ReadText(const Json& j, LoadContext& c, const char* expected) {
+  if (!j.is_string()) c.Fail(expected);
+  return j.get<std::string>();
+}
+
+size_t ReadListSize(const Json& j, LoadContext& c) {
+  if (!j.is_array()) c.Fail("expected a list");
+  return j.size();
+}
+
+const Json& ListItem(const Json& j, size_t i) { return j[i]; }
+void WriteNull(Json& out) { out = nullptr; }
+void WriteBool(Json& out, bool v) { out = v; }
+void WriteInt(Json& out, int v) { out = v; }
+void WriteText(Json& out, const std::string& v) { out = v; }
+void WriteEmptyList(Json& out) { out = Json::array(); }
+
+Json& AppendItem(Json& list) {
+  list.push_back(nullptr);
+  return list.back();
+}
+
+void FieldTraits<bool>::Read(bool& v, const Json& j, LoadContext& c) {
+  if (!j.is_boolean()) c.Fail("expected true or false");
+  v = j.get<bool>();
+}
+
+void FieldTraits<float>::Read(float& v, const Json& j, LoadContext& c) {
+  if (!j.is_number()) c.Fail("expected a number");
+  v = j.get<float>();
+}
+
+void FieldTraits<float>::Write(const float& v, Json& out) { out = v; }
+
+void FieldTraits<double>::Read(double& v, const Json& j, LoadContext& c) {
+  if (!j.is_number()) c.Fail("expected a number");
+  v = j.get<double>();
+}
+
+void FieldTraits<double>::Write(const double& v, Json& out) { out = v; }
+
+void WriteFloats(const float* v, int n, Json& out) {
+  out = Json::array();
+  for (int i = 0; i < n; ++i) out.push_back(v[i]);
+}
+
+Component* ReadComponentRef(const Json& j, LoadContext& c, std::string* written) {
+  if (j.is_null()) return nullptr;
+  if (!j.is_string()) c.Fail("expected a component reference \"@path:Type\"");
+  std::string s = j.get<std::string>();
+  auto colon = s.rfind(':');
+  if (s.empty() || s[0] != '@' || colon == std::string::npos)
+    c.Fail("expected a component reference \"@path:Type\", got \"" + s + "\"");
+  Component* comp = c.ResolveComponent(s.substr(1, colon - 1), s.substr(colon + 1));
+  if (written) *written = s;
+  return comp;
+}
+
+void WriteComponentRef(const Component* component, Json& out) {
+  if (!component)
+    out = nullptr;
+  else
+    out = "@" + ComponentPath(component);
+}
 
 void ReadFloats(float* out, int n, const Json& j, LoadContext& c) {
   if (!j.is_array() || static_cast<int>(j.size()) != n)
@@ -59,9 +132,11 @@ void FieldTraits<Ref<GameObject>>::Read(Ref<GameObject>& v, const Json& j, LoadC
   v = c.ResolveObject(s.substr(1));
 }
 
-Json FieldTraits<Ref<GameObject>>::Write(const Ref<GameObject>& v) {
-  if (!v) return nullptr;
-  return "@" + ObjectPath(v.Get());
+void FieldTraits<Ref<GameObject>>::Write(const Ref<GameObject>& v, Json& out) {
+  if (!v)
+    out = nullptr;
+  else
+    out = "@" + ObjectPath(v.Get());
 }
 
 void FieldTraits<TemplateRef>::Read(TemplateRef& v, const Json& j, LoadContext& c) {
@@ -150,9 +225,9 @@ void FieldTraits<Binding>::Read(Binding& v, const Json& j, LoadContext& c) {
   v = std::move(b);
 }
 
-Json FieldTraits<Binding>::Write(const Binding& v) {
-  Json out;
-  out["target"] = FieldTraits<Ref<GameObject>>::Write(v.target);
+void FieldTraits<Binding>::Write(const Binding& v, Json& out) {
+  out = Json::object();
+  FieldTraits<Ref<GameObject>>::Write(v.target, out["target"]);
   out["component"] = v.component;
   out["operation"] = v.operation;
   switch (v.argument.kind) {
@@ -164,7 +239,6 @@ Json FieldTraits<Binding>::Write(const Binding& v) {
     case ArgKind::Object:
     case ArgKind::Component: out["argument"] = v.argument.ToString(); break;
   }
-  return out;
 }
 
 bool Binding::Invoke() const { return Invoke(Arg{}); }
@@ -195,10 +269,9 @@ void ReadStructFields(const TypeInfo& type, void* owner, const Json& j, LoadCont
   }
 }
 
-Json WriteStructFields(const TypeInfo& type, const void* owner) {
-  Json out = Json::object();
-  for (auto& f : type.fields) out[f.name] = f.write(owner);
-  return out;
+void WriteStructFields(const TypeInfo& type, const void* owner, Json& out) {
+  out = Json::object();
+  for (auto& f : type.fields) f.write(owner, out[f.name]);
 }
 
 }  // namespace hedgerow

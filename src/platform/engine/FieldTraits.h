@@ -35,87 +35,84 @@ struct Binding {
   bool Invoke(const Arg& dynamicArgument) const;
 };
 
+// Small readers and writers for the field types below and for those other headers declare, so
+// that none of them needs the whole JSON library. Each reader fails with the usual message.
+bool IsNull(const Json& j);
+int ReadInteger(const Json& j, LoadContext& c);
+std::string ReadText(const Json& j, LoadContext& c, const char* expected);
+size_t ReadListSize(const Json& j, LoadContext& c);  // fails unless j is a list
+const Json& ListItem(const Json& j, size_t i);
+void WriteNull(Json& out);
+void WriteBool(Json& out, bool v);
+void WriteInt(Json& out, int v);
+void WriteText(Json& out, const std::string& v);
+void WriteEmptyList(Json& out);
+Json& AppendItem(Json& list);  // a new null item at the end of a list
+
 template <>
 struct FieldTraits<bool> {
   static const char* Name() { return "bool"; }
-  static void Read(bool& v, const Json& j, LoadContext& c) {
-    if (!j.is_boolean()) c.Fail("expected true or false");
-    v = j.get<bool>();
-  }
-  static Json Write(const bool& v) { return v; }
+  static void Read(bool& v, const Json& j, LoadContext& c);
+  static void Write(const bool& v, Json& out) { WriteBool(out, v); }
 };
 
 template <>
 struct FieldTraits<int> {
   static const char* Name() { return "int"; }
-  static void Read(int& v, const Json& j, LoadContext& c) {
-    if (!j.is_number_integer()) c.Fail("expected an integer");
-    v = j.get<int>();
-  }
-  static Json Write(const int& v) { return v; }
+  static void Read(int& v, const Json& j, LoadContext& c) { v = ReadInteger(j, c); }
+  static void Write(const int& v, Json& out) { WriteInt(out, v); }
 };
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static const char* Name() { return "enum"; }
-  static void Read(E& v, const Json& j, LoadContext& c) {
-    if (!j.is_number_integer()) c.Fail("expected an integer");
-    v = static_cast<E>(j.get<int>());
-  }
-  static Json Write(const E& v) { return static_cast<int>(v); }
+  static void Read(E& v, const Json& j, LoadContext& c) { v = static_cast<E>(ReadInteger(j, c)); }
+  static void Write(const E& v, Json& out) { WriteInt(out, static_cast<int>(v)); }
 };
 
 template <>
 struct FieldTraits<float> {
   static const char* Name() { return "float"; }
-  static void Read(float& v, const Json& j, LoadContext& c) {
-    if (!j.is_number()) c.Fail("expected a number");
-    v = j.get<float>();
-  }
-  static Json Write(const float& v) { return v; }
+  static void Read(float& v, const Json& j, LoadContext& c);
+  static void Write(const float& v, Json& out);
 };
 
 template <>
 struct FieldTraits<double> {
   static const char* Name() { return "double"; }
-  static void Read(double& v, const Json& j, LoadContext& c) {
-    if (!j.is_number()) c.Fail("expected a number");
-    v = j.get<double>();
-  }
-  static Json Write(const double& v) { return v; }
+  static void Read(double& v, const Json& j, LoadContext& c);
+  static void Write(const double& v, Json& out);
 };
 
 template <>
 struct FieldTraits<std::string> {
   static const char* Name() { return "string"; }
-  static void Read(std::string& v, const Json& j, LoadContext& c) {
-    if (!j.is_string()) c.Fail("expected a string");
-    v = j.get<std::string>();
-  }
-  static Json Write(const std::string& v) { return v; }
+  static void Read(std::string& v, const Json& j, LoadContext& c) { v = ReadText(j, c, "expected a string"); }
+  static void Write(const std::string& v, Json& out) { WriteText(out, v); }
 };
 
 void ReadFloats(float* out, int n, const Json& j, LoadContext& c);
+void WriteFloats(const float* v, int n, Json& out);
 
 template <>
 struct FieldTraits<Vec2> {
   static const char* Name() { return "vec2"; }
   static void Read(Vec2& v, const Json& j, LoadContext& c) { ReadFloats(&v.x, 2, j, c); }
-  static Json Write(const Vec2& v) { return Json::array({v.x, v.y}); }
+  static void Write(const Vec2& v, Json& out) { WriteFloats(&v.x, 2, out); }
 };
 
 template <>
 struct FieldTraits<Vec3> {
   static const char* Name() { return "vec3"; }
   static void Read(Vec3& v, const Json& j, LoadContext& c) { ReadFloats(&v.x, 3, j, c); }
-  static Json Write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+  static void Write(const Vec3& v, Json& out) { WriteFloats(&v.x, 3, out); }
 };
 
 template <>
 struct FieldTraits<Vec4> {
   static const char* Name() { return "vec4"; }
   static void Read(Vec4& v, const Json& j, LoadContext& c) { ReadFloats(&v.x, 4, j, c); }
-  static Json Write(const Vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+  static void Write(const Vec4& v, Json& out) { WriteFloats(&v.x, 4, out); }
 };
 
 // Written as Euler angles in degrees.
@@ -127,7 +124,7 @@ struct FieldTraits<Quat> {
     ReadFloats(&e.x, 3, j, c);
     v = QuatFromEuler(e);
   }
-  static Json Write(const Quat& v) { return FieldTraits<Vec3>::Write(EulerFromQuat(v)); }
+  static void Write(const Quat& v, Json& out) { FieldTraits<Vec3>::Write(EulerFromQuat(v), out); }
 };
 
 // [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
@@ -135,7 +132,7 @@ template <>
 struct FieldTraits<Color> {
   static const char* Name() { return "color"; }
   static void Read(Color& v, const Json& j, LoadContext& c);
-  static Json Write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+  static void Write(const Color& v, Json& out) { WriteFloats(&v.r, 4, out); }
 };
 
 // "@path/from/root" (or null for none).
@@ -143,41 +140,40 @@ template <>
 struct FieldTraits<Ref<GameObject>> {
   static const char* Name() { return "object"; }
   static void Read(Ref<GameObject>& v, const Json& j, LoadContext& c);
-  static Json Write(const Ref<GameObject>& v);
+  static void Write(const Ref<GameObject>& v, Json& out);
 };
+
+// "@path:Type" resolved in the file being read; null reads as none.
+Component* ReadComponentRef(const Json& j, LoadContext& c, std::string* written);
+void WriteComponentRef(const Component* component, Json& out);
 
 // "@path/from/root:Type" (or null for none).
 template <class T>
 struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static const char* Name() { return "component"; }
   static void Read(Ref<T>& v, const Json& j, LoadContext& c) {
-    if (j.is_null()) {
+    std::string written;
+    Component* comp = ReadComponentRef(j, c, &written);
+    if (!comp) {
       v = nullptr;
       return;
     }
-    if (!j.is_string()) c.Fail("expected a component reference \"@path:Type\"");
-    std::string s = j.get<std::string>();
-    auto colon = s.rfind(':');
-    if (s.empty() || s[0] != '@' || colon == std::string::npos)
-      c.Fail("expected a component reference \"@path:Type\", got \"" + s + "\"");
-    Component* comp = c.ResolveComponent(s.substr(1, colon - 1), s.substr(colon + 1));
     T* typed = dynamic_cast<T*>(comp);
-    if (!typed) c.Fail("\"" + s + "\" is not a " + TypeOf<T>().name);
+    if (!typed) c.Fail("\"" + written + "\" is not a " + TypeOf<T>().name);
     v = typed;
   }
-  static Json Write(const Ref<T>& v) {
-    if (!v) return nullptr;
-    return "@" + ComponentPath(v.Get());
-  }
+  static void Write(const Ref<T>& v, Json& out) { WriteComponentRef(v.Get(), out); }
 };
 
 template <>
 struct FieldTraits<TemplateRef> {
   static const char* Name() { return "template"; }
   static void Read(TemplateRef& v, const Json& j, LoadContext& c);
-  static Json Write(const TemplateRef& v) {
-    if (v.Empty()) return nullptr;
-    return "template:" + v.name;
+  static void Write(const TemplateRef& v, Json& out) {
+    if (v.Empty())
+      WriteNull(out);
+    else
+      WriteText(out, "template:" + v.name);
   }
 };
 
@@ -186,7 +182,7 @@ template <>
 struct FieldTraits<Binding> {
   static const char* Name() { return "binding"; }
   static void Read(Binding& v, const Json& j, LoadContext& c);
-  static Json Write(const Binding& v);
+  static void Write(const Binding& v, Json& out);
 };
 
 template <class X>
@@ -197,24 +193,22 @@ struct FieldTraits<std::vector<X>> {
     return n.c_str();
   }
   static void Read(std::vector<X>& v, const Json& j, LoadContext& c) {
-    if (!j.is_array()) c.Fail("expected a list");
-    std::vector<X> out(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
+    std::vector<X> out(ReadListSize(j, c));
+    for (size_t i = 0; i < out.size(); ++i) {
       PointerScope scope(c, std::to_string(i));
-      FieldTraits<X>::Read(out[i], j[i], c);
+      FieldTraits<X>::Read(out[i], ListItem(j, i), c);
     }
     v = std::move(out);
   }
-  static Json Write(const std::vector<X>& v) {
-    Json out = Json::array();
-    for (auto& x : v) out.push_back(FieldTraits<X>::Write(x));
-    return out;
+  static void Write(const std::vector<X>& v, Json& out) {
+    WriteEmptyList(out);
+    for (auto& x : v) FieldTraits<X>::Write(x, AppendItem(out));
   }
 };
 
 // Plain data with its own static Reflect(TypeBuilder<S>&), written as a JSON object.
 void ReadStructFields(const TypeInfo& type, void* owner, const Json& j, LoadContext& c);
-Json WriteStructFields(const TypeInfo& type, const void* owner);
+void WriteStructFields(const TypeInfo& type, const void* owner, Json& out);
 
 template <class S>
 concept ReflectedStruct = !std::is_base_of_v<Component, S> && requires(TypeBuilder<S>& b) { S::Reflect(b); };
@@ -223,7 +217,7 @@ template <class S>
 struct FieldTraits<S, std::enable_if_t<ReflectedStruct<S>>> {
   static const char* Name() { return TypeOf<S>().name.c_str(); }
   static void Read(S& v, const Json& j, LoadContext& c) { ReadStructFields(TypeOf<S>(), &v, j, c); }
-  static Json Write(const S& v) { return WriteStructFields(TypeOf<S>(), &v); }
+  static void Write(const S& v, Json& out) { WriteStructFields(TypeOf<S>(), &v, out); }
 };
 
 template <class T>

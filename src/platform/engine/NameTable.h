@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/engine/Reflection.h"
+#include "platform/engine/Json.h"
 
 namespace hedgerow {
 

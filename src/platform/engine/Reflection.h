@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -16,6 +16,7 @@
 
 namespace hedgerow {
 
+// Only declared here: a file that reads or builds values includes platform/engine/Json.h.
 using Json = nlohmann::json;
 
 class Component;
@@ -72,7 +73,12 @@ class PointerScope {
   std::string saved_;
 };
 
-// How one C++ type is read from and written to content JSON. Specialise for new field types.
+// How one C++ type is read from and written to content JSON. Specialise for new field types:
+//   static const char* Name();
+//   static void Read(F& v, const Json& j, LoadContext& c);
+//   static void Write(const F& v, Json& out);
+// Keep the bodies in a header free of JSON calls (the helpers in FieldTraits.h do that), or define
+// them in a source file: a component header with fields is included almost everywhere.
 template <class F, class Enable = void>
 struct FieldTraits;
 
@@ -81,7 +87,7 @@ struct FieldInfo {
   std::string typeName;
   // Owner is the component (as Component*) or the plain struct the field belongs to.
   std::function<void(void* owner, const Json&, LoadContext&)> read;
-  std::function<Json(const void* owner)> write;
+  std::function<void(const void* owner, Json& out)> write;
 };
 
 struct OpInfo {
@@ -142,8 +148,8 @@ class TypeBuilder {
     f.read = [member](void* owner, const Json& j, LoadContext& ctx) {
       FieldTraits<F>::Read(Self(owner).*member, j, ctx);
     };
-    f.write = [member](const void* owner) {
-      return FieldTraits<F>::Write(Self(const_cast<void*>(owner)).*member);
+    f.write = [member](const void* owner, Json& out) {
+      FieldTraits<F>::Write(Self(const_cast<void*>(owner)).*member, out);
     };
     Replace(info_.fields, std::move(f));
     return *this;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Json.h"
 
 namespace hedgerow {
 
@@ -263,16 +264,16 @@ Json SceneBuilder::Dump(const GameObject& o) {
   j["tag"] = o.Tag();
   j["layer"] = o.Layer();
   j["active"] = o.ActiveSelf();
-  j["position"] = FieldTraits<Vec3>::Write(o.LocalPosition());
-  j["rotation"] = FieldTraits<Quat>::Write(o.LocalRotation());
-  j["scale"] = FieldTraits<Vec3>::Write(o.LocalScale());
+  FieldTraits<Vec3>::Write(o.LocalPosition(), j["position"]);
+  FieldTraits<Quat>::Write(o.LocalRotation(), j["rotation"]);
+  FieldTraits<Vec3>::Write(o.LocalScale(), j["scale"]);
   Json comps = Json::array();
   for (size_t i = 0; i < o.ComponentCount(); ++i) {
     const Component* c = o.ComponentAt(i);
     Json cj;
     cj["type"] = c->Type().name;
     cj["enabled"] = c->Enabled();
-    for (auto& f : c->Type().fields) cj[f.name] = f.write(static_cast<const Component*>(c));
+    for (auto& f : c->Type().fields) f.write(static_cast<const Component*>(c), cj[f.name]);
     comps.push_back(std::move(cj));
   }
   if (!comps.empty()) j["components"] = std::move(comps);

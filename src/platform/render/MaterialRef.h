@@ -19,16 +19,17 @@ template <>
 struct FieldTraits<MaterialRef> {
   static const char* Name() { return "material"; }
   static void Read(MaterialRef& v, const Json& j, LoadContext& c) {
-    if (j.is_null()) {
+    if (IsNull(j)) {
       v = {};
       return;
     }
-    if (!j.is_string()) c.Fail("expected a material name");
-    v.name = j.get<std::string>();
+    v.name = ReadText(j, c, "expected a material name");
   }
-  static Json Write(const MaterialRef& v) {
-    if (v.Empty()) return nullptr;
-    return v.name;
+  static void Write(const MaterialRef& v, Json& out) {
+    if (v.Empty())
+      WriteNull(out);
+    else
+      WriteText(out, v.name);
   }
 };
 

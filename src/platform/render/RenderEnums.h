@@ -16,21 +16,21 @@ template <>
 struct FieldTraits<AmbientMode> {
   static const char* Name() { return "ambient mode"; }
   static void Read(AmbientMode& v, const Json& j, LoadContext& c);
-  static Json Write(const AmbientMode& v) { return AmbientModeName(v); }
+  static void Write(const AmbientMode& v, Json& out) { WriteText(out, AmbientModeName(v)); }
 };
 
 template <>
 struct FieldTraits<FogMode> {
   static const char* Name() { return "fog mode"; }
   static void Read(FogMode& v, const Json& j, LoadContext& c);
-  static Json Write(const FogMode& v) { return FogModeName(v); }
+  static void Write(const FogMode& v, Json& out) { WriteText(out, FogModeName(v)); }
 };
 
 template <>
 struct FieldTraits<LightType> {
   static const char* Name() { return "light type"; }
   static void Read(LightType& v, const Json& j, LoadContext& c);
-  static Json Write(const LightType& v) { return LightTypeName(v); }
+  static void Write(const LightType& v, Json& out) { WriteText(out, LightTypeName(v)); }
 };
 
 }  // namespace hedgerow

@@ -1,5 +1,6 @@
 #include "platform/render/RenderSettings.h"
 
+#include "platform/engine/Json.h"
 #include "platform/render/Light.h"
 
 namespace hedgerow {
@@ -22,15 +23,15 @@ void RenderSettings::Reset() {
 
 Json RenderSettings::ToJson() const {
   Json j;
-  j["skybox"] = FieldTraits<MaterialRef>::Write(skybox);
-  j["ambientMode"] = FieldTraits<AmbientMode>::Write(ambientMode);
-  j["ambientSkyColor"] = FieldTraits<Color>::Write(ambientSkyColor);
-  j["ambientEquatorColor"] = FieldTraits<Color>::Write(ambientEquatorColor);
-  j["ambientGroundColor"] = FieldTraits<Color>::Write(ambientGroundColor);
+  FieldTraits<MaterialRef>::Write(skybox, j["skybox"]);
+  FieldTraits<AmbientMode>::Write(ambientMode, j["ambientMode"]);
+  FieldTraits<Color>::Write(ambientSkyColor, j["ambientSkyColor"]);
+  FieldTraits<Color>::Write(ambientEquatorColor, j["ambientEquatorColor"]);
+  FieldTraits<Color>::Write(ambientGroundColor, j["ambientGroundColor"]);
   j["ambientIntensity"] = ambientIntensity;
   j["fog"] = fog;
-  j["fogColor"] = FieldTraits<Color>::Write(fogColor);
-  j["fogMode"] = FieldTraits<FogMode>::Write(fogMode);
+  FieldTraits<Color>::Write(fogColor, j["fogColor"]);
+  FieldTraits<FogMode>::Write(fogMode, j["fogMode"]);
   j["fogDensity"] = fogDensity;
   j["fogStartDistance"] = fogStartDistance;
   j["fogEndDistance"] = fogEndDistance;

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "EngineFixture.h"
+#include "platform/engine/Json.h"
 
 namespace hedgerow::test {
 namespace {

@@ -1,4 +1,5 @@
 #include "FpsFixture.h"
+#include "platform/engine/Json.h"
 #include "platform/fps/AmmoDisplay.h"
 #include "platform/ui/Text.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Json.h"
 #include "platform/render/Light.h"
 #include "platform/render/RegisterRender.h"
 #include "platform/render/RenderSettings.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Json.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MaterialCatalogue.h"
 #include "platform/render/MeshRenderer.h"

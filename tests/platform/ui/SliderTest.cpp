@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "platform/engine/Json.h"
 #include "platform/ui/Slider.h"
 
 namespace hedgerow::uitest {
