@@ -1,7 +1,7 @@
 // The runner: `hedgerow play` boots the game's first scene and plays it without a screen.
-#include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -11,6 +11,7 @@
 #include "Aiming.h"
 #include "GameCommands.h"
 #include "Runner.h"
+#include "game/ContentCheckPasses.h"
 
 namespace {
 
@@ -48,6 +49,20 @@ int Play(hedgerow::runner::RunnerOptions options, const std::string& script, boo
   return runner.Failures() > 0 ? 1 : 0;
 }
 
+// Validates a content folder: every error on its own line, naming the file and the place; exit 1 on any.
+int Check(const std::string& contentDir) {
+  hedgerow::ContentCheck check(contentDir);
+  size_t errors = check.Run(hedgerow::ContentCheckPasses());
+  for (auto& e : check.Errors()) std::printf("%s\n", e.Text().c_str());
+  if (errors > 0) {
+    std::printf("%zu error%s in %s\n", errors, errors == 1 ? "" : "s", contentDir.c_str());
+    return 1;
+  }
+  std::printf("%s: %zu scenes and %zu templates check clean\n", contentDir.c_str(), check.Scenes().size(),
+              check.TemplatesBuilt());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +83,9 @@ int main(int argc, char** argv) {
   play->add_flag("--json", options.json, "Print the transcript as JSON lines");
   play->add_option("--log", options.logFile, "Write the engine's log to this file");
   play->add_option("--content", options.contentDir, "Folder of the shipped game");
+  std::string checkDir = HEDGEROW_CONTENT_DIR;
+  CLI::App* check = app.add_subcommand("check", "Validate a content folder: scenes, templates, records");
+  check->add_option("--content", checkDir, "Content folder to check (default: the shipped game)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -75,6 +93,7 @@ int main(int argc, char** argv) {
     return code == 0 ? 0 : 2;
   }
   try {
+    if (check->parsed()) return Check(checkDir);
     return Play(options, script, demo);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "hedgerow: %s\n", e.what());

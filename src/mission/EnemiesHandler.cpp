@@ -3,7 +3,9 @@
 #include <string>
 
 #include "core/Constants.h"
+#include "mission/LevelHandler.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneBuilder.h"
 
 namespace hedgerow {
 
@@ -12,6 +14,36 @@ void EnemiesHandler::Reflect(TypeBuilder<EnemiesHandler>& b) {
       .Field("enemiesModel", &EnemiesHandler::enemiesModel)
       .Field("enemiesAlreadyCreated", &EnemiesHandler::enemiesAlreadyCreated)
       .Op("InstantiateEnemy", &EnemiesHandler::InstantiateEnemy);
+}
+
+namespace {
+template <class T>
+void CollectAll(GameObject* o, std::vector<T*>& out) {
+  if (T* c = o->GetComponent<T>()) out.push_back(c);
+  for (size_t i = 0; i < o->ChildCount(); ++i) CollectAll(o->Child(i), out);
+}
+}  // namespace
+
+void EnemiesHandler::CheckSceneTotals(const std::vector<GameObject*>& roots, SceneBuilder& builder) {
+  std::vector<EnemiesHandler*> spawners;
+  std::vector<LevelHandler*> levels;
+  for (GameObject* r : roots) {
+    CollectAll(r, spawners);
+    CollectAll(r, levels);
+  }
+  if (spawners.empty()) return;
+  for (LevelHandler* lh : levels) {
+    for (auto [field, totals] : {std::pair{"levelEnemies", &lh->levelEnemies},
+                                 std::pair{"sniperLevelTotalEnemies", &lh->sniperLevelTotalEnemies}}) {
+      for (size_t i = 0; i < totals->size() && i < kEnemiesByLevel.size(); ++i) {
+        if ((*totals)[i] == kEnemiesByLevel[i]) continue;
+        builder.FailAt(lh, "/" + std::string(field) + "/" + std::to_string(i),
+                       "level " + std::to_string(i + 1) + " has " + std::to_string((*totals)[i]) + " enemies in " +
+                           field + " but " + std::to_string(kEnemiesByLevel[i]) +
+                           " in the spawner's table EnemiesHandler::kEnemiesByLevel (src/mission/EnemiesHandler.h)");
+      }
+    }
+  }
 }
 
 void EnemiesHandler::FirstFrame() {

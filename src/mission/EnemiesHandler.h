@@ -33,6 +33,9 @@ class EnemiesHandler : public Component {
   int EnemiesLength() const { return enemieslength; }
 
   static void Reflect(TypeBuilder<EnemiesHandler>& b);
+  // The table above and a scene's per-level totals are one table kept twice: a scene with a spawner
+  // whose level totals disagree with it fails to load, naming both.
+  static void CheckSceneTotals(const std::vector<GameObject*>& roots, SceneBuilder& builder);
 
  private:
   void SpawnNext();

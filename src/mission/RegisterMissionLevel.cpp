@@ -15,6 +15,7 @@ void RegisterMissionLevelComponents(Registry& registry) {
   registry.Register<EnemyAi>("EnemyAi");
   registry.Register<m_Enemy_Example>("m_Enemy_Example");
   registry.Register<EdgeClimbTriggerActivate>("EdgeClimbTriggerActivate");
+  registry.AddSceneCheck(&EnemiesHandler::CheckSceneTotals);
 }
 
 void ResetMissionLevelStatics() {

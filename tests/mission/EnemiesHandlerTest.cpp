@@ -186,3 +186,25 @@ TEST_F(EnemiesHandler, SpawnWithoutAFreePointIsSkipped) {
 
 }  // namespace
 }  // namespace hedgerow::test
+
+namespace hedgerow::test {
+namespace {
+
+TEST_F(EnemiesHandler, SceneWhoseLevelTotalsDisagreeWithTheTableFailsToLoadNamingBoth) {
+  auto scene = [](const std::string& totals) {
+    return R"({"objects": [
+      {"name": "Spawner", "components": [{"type": "EnemiesHandler", "enemiesModel": "template:Soldier"}]},
+      {"name": "LevelSetUp", "components": [{"type": "LevelHandler", "levelEnemies": )" +
+           totals + "}]}]}";
+  };
+  engine.GetContent().AddScene("Agrees", scene("[4, 6, 7]"));
+  EXPECT_TRUE(engine.LoadScene("Agrees"));
+  engine.GetContent().AddScene("Disagrees", scene("[4, 6, 9]"));
+  EXPECT_FALSE(engine.LoadScene("Disagrees"));
+  EXPECT_TRUE(engine.GetLog().Contains(
+      "Disagrees.json: at /objects/1/components/0/levelEnemies/2: level 3 has 9 enemies in levelEnemies but 7 in "
+      "the spawner's table EnemiesHandler::kEnemiesByLevel"));
+}
+
+}  // namespace
+}  // namespace hedgerow::test

@@ -78,6 +78,17 @@ bool Content::HasScene(const std::string& name) const {
   return memoryScenes_.count(name) || fs::is_regular_file(SceneFile(name));
 }
 
+std::string Content::RecordsFile(const std::string& name) const { return root_ + "/records/" + name + ".json"; }
+
+bool Content::HasRecords(const std::string& name) const {
+  if (!ValidName(name)) return false;
+  return memoryRecords_.count(name) || fs::is_regular_file(RecordsFile(name));
+}
+
+Json Content::ReadRecords(const std::string& name) const {
+  return ReadFile("records", RecordsFile(name), memoryRecords_, name);
+}
+
 bool Content::HasTemplate(const std::string& name) const {
   if (!ValidName(name)) return false;
   return memoryTemplates_.count(name) || fs::is_regular_file(TemplateFile(name));

@@ -24,9 +24,14 @@ class Content {
   const Json& ReadTemplate(const std::string& name);  // cached; throws ContentError
   std::string SceneFile(const std::string& name) const;
   std::string TemplateFile(const std::string& name) const;
+  // Record sets shared by several scenes (records/NAME.json).
+  bool HasRecords(const std::string& name) const;
+  Json ReadRecords(const std::string& name) const;  // throws ContentError
+  std::string RecordsFile(const std::string& name) const;
 
   void AddScene(const std::string& name, const std::string& jsonText);
   void AddTemplate(const std::string& name, const std::string& jsonText);
+  void AddRecords(const std::string& name, const std::string& jsonText) { memoryRecords_[name] = jsonText; }
   void SetCatalogue(std::vector<std::string> scenes) { catalogue_ = std::move(scenes); }
 
   // A safe content name: letters, digits, space, '_', '-', '.', never "..".
@@ -40,7 +45,7 @@ class Content {
 
   std::string root_;
   std::vector<std::string> catalogue_;
-  std::map<std::string, std::string> memoryScenes_, memoryTemplates_;
+  std::map<std::string, std::string> memoryScenes_, memoryTemplates_, memoryRecords_;
   std::map<std::string, Json> templateCache_;
 };
 

@@ -12,7 +12,7 @@
 namespace hedgerow {
 
 void LoadContext::Fail(const std::string& what) const {
-  throw ContentError(file + ": at " + (pointer.empty() ? "/" : pointer) + ": " + what);
+  throw ContentError(file + ": at " + (pointer.empty() ? "/" : pointer) + ": " + what + note);
 }
 
 std::string DemangledName(const std::type_info& info) {

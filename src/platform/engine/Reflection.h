@@ -58,6 +58,7 @@ class LoadContext {
 
   std::string file;     // shown in every message
   std::string pointer;  // JSON pointer of the value being read
+  std::string note;     // appended to every message: which repeated item is being built
 };
 
 // Keeps the JSON pointer of the loader up to date while it descends.
@@ -247,6 +248,12 @@ class TypeBuilder {
 };
 
 // Component classes known to scene files, by class name. Filled by one explicit call per folder.
+class SceneBuilder;
+
+// A rule over a whole built scene (its objects still detached), run on every scene load; it reports
+// a broken rule through SceneBuilder::FailAt, which fails the load.
+using SceneCheck = std::function<void(const std::vector<GameObject*>& roots, SceneBuilder& builder)>;
+
 class Registry {
  public:
   template <class T>
@@ -256,9 +263,12 @@ class Registry {
     return it == types_.end() ? nullptr : it->second;
   }
   std::vector<std::string> Names() const;
+  void AddSceneCheck(SceneCheck check) { sceneChecks_.push_back(std::move(check)); }
+  const std::vector<SceneCheck>& SceneChecks() const { return sceneChecks_; }
 
  private:
   std::unordered_map<std::string, const TypeInfo*> types_;
+  std::vector<SceneCheck> sceneChecks_;
 };
 
 }  // namespace hedgerow

@@ -27,11 +27,13 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildSceneFrom(const std:
   pointer.clear();
   if (!doc.is_object()) Fail("a scene is an object with an \"objects\" list");
   for (auto& [key, value] : doc.items())
-    if (key != "objects" && !IsComment(key)) {
+    if (key != "objects" && key != "records" && !IsComment(key)) {
       PointerScope scope(*this, key);
       Fail("unknown scene key \"" + key + "\"");
     }
   if (!doc.contains("objects") || !doc["objects"].is_array()) Fail("a scene needs an \"objects\" list");
+  records_.clear();
+  if (doc.contains("records")) ReadRecords(doc["records"]);
   std::vector<std::unique_ptr<GameObject>> roots;
   std::vector<PendingFields> pending;
   const Json& objects = doc["objects"];
@@ -40,11 +42,104 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildSceneFrom(const std:
     this->file = file;
     PointerScope a(*this, "objects");
     PointerScope b(*this, std::to_string(i));
-    roots.push_back(BuildObject(objects[i], nullptr, pending, frame));
-    frames_[frame].roots.push_back(roots.back().get());
+    size_t first = roots.size();
+    BuildEntry(objects[i], nullptr, pending, frame, nullptr, roots);
+    for (size_t r = first; r < roots.size(); ++r) frames_[frame].roots.push_back(roots[r].get());
   }
   ApplyFields(pending);
+  RunSceneChecks(roots);
   return roots;
+}
+
+void SceneBuilder::ReadRecords(const Json& records) {
+  PointerScope s(*this, "records");
+  if (!records.is_object()) Fail("\"records\" is an object of named record sets");
+  for (auto& [name, set] : records.items()) {
+    PointerScope n(*this, name);
+    if (IsComment(name)) continue;
+    std::string savedFile = this->file, savedPointer = pointer;
+    Json loaded;
+    const Json* list = &set;
+    if (set.is_string()) {
+      // A record set kept in its own file, so that several scenes read the same records.
+      Content& content = engine_.GetContent();
+      std::string fileName = set.get<std::string>();
+      if (!Content::ValidName(fileName) || !content.HasRecords(fileName)) Fail("no records file \"" + fileName + "\"");
+      loaded = content.ReadRecords(fileName);
+      this->file = content.RecordsFile(fileName);
+      pointer.clear();
+      if (!loaded.is_object() || !loaded.contains("records")) Fail("a records file is {\"records\": [...]}");
+      for (auto& [key, value] : loaded.items())
+        if (key != "records" && !IsComment(key)) {
+          PointerScope k(*this, key);
+          Fail("unknown records file key \"" + key + "\"");
+        }
+      pointer = "/records";
+      list = &loaded["records"];
+    }
+    if (!list->is_array()) Fail("a record set is a list of records, or the name of a file in records/");
+    std::vector<Json> out;
+    for (size_t i = 0; i < list->size(); ++i) {
+      PointerScope r(*this, std::to_string(i));
+      if (!(*list)[i].is_object()) Fail("a record is an object of named fields");
+      out.push_back((*list)[i]);
+    }
+    records_[name] = std::move(out);
+    this->file = savedFile;
+    pointer = savedPointer;
+  }
+}
+
+void SceneBuilder::RunSceneChecks(const std::vector<std::unique_ptr<GameObject>>& roots) {
+  const auto& checks = engine_.Types().SceneChecks();
+  if (checks.empty()) return;
+  std::vector<GameObject*> view;
+  for (auto& r : roots) view.push_back(r.get());
+  for (auto& check : checks) check(view, *this);
+}
+
+const SceneBuilder::Source* SceneBuilder::SourceOf(const void* objectOrComponent) const {
+  auto it = sources_.find(objectOrComponent);
+  return it == sources_.end() ? nullptr : &it->second;
+}
+
+void SceneBuilder::FailAt(const Component* component, const std::string& subPointer, const std::string& what) {
+  if (const Source* s = SourceOf(component)) {
+    this->file = s->file;
+    pointer = s->pointer + subPointer;
+    note = s->note;
+  }
+  Fail(what);
+}
+
+void SceneBuilder::BuildEntry(const Json& j, GameObject* parent, std::vector<PendingFields>& pending, size_t frame,
+                              GameObject* base, std::vector<std::unique_ptr<GameObject>>& out) {
+  if (!Repeat::IsObjectRepeat(j)) {
+    out.push_back(BuildObject(j, parent, pending, frame, base, false));
+    return;
+  }
+  std::string var = Repeat::Variable(j, *this);
+  std::vector<Json> items = Repeat::Items(j, records_, *this);
+  std::string savedNote = note;
+  bool many = j.contains("objects");
+  const Json& body = many ? j["objects"] : j["object"];
+  PointerScope b(*this, many ? "objects" : "object");
+  if (many && !body.is_array()) Fail("\"objects\" is a list of object entries");
+  for (size_t i = 0; i < items.size(); ++i) {
+    note = " (" + var + " " + std::to_string(i + 1) + ")" + savedNote;
+    for (size_t k = 0; k < (many ? body.size() : 1); ++k) {
+      std::unique_ptr<PointerScope> ks;
+      if (many) ks = std::make_unique<PointerScope>(*this, std::to_string(k));
+      keepAlive_.push_back(Repeat::Fill(many ? body[k] : body, var, items[i], i, *this));
+      const Json& filled = keepAlive_.back();
+      if (Repeat::IsObjectRepeat(filled)) {
+        BuildEntry(filled, parent, pending, frame, base, out);
+      } else {
+        out.push_back(BuildObject(filled, parent, pending, frame, base, true));
+      }
+    }
+  }
+  note = savedNote;
 }
 
 std::unique_ptr<GameObject> SceneBuilder::BuildTemplate(const std::string& templateName) {
@@ -66,13 +161,17 @@ std::unique_ptr<GameObject> SceneBuilder::BuildTemplateObject(const std::string&
   pointer.clear();
   std::vector<PendingFields> pending;
   ++templateDepth_;
-  auto root = BuildObject(doc, nullptr, pending, frame);
+  std::string savedNote = note;
+  note.clear();
+  auto root = BuildObject(doc, nullptr, pending, frame, nullptr, true);
+  note = savedNote;
   --templateDepth_;
   frames_[frame].roots = {root.get()};
   ApplyFields(pending);
   current_ = saved;
   this->file = savedFile;
   pointer = savedPointer;
+  note = savedNote;
   return root;
 }
 
@@ -92,7 +191,8 @@ void SceneBuilder::ApplyTransform(GameObject& o, const Json& j) {
 }
 
 std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject* parent,
-                                                      std::vector<PendingFields>& pending, size_t frame) {
+                                                      std::vector<PendingFields>& pending, size_t frame,
+                                                      GameObject* base, bool isInstance) {
   if (!j.is_object()) Fail("an object entry must be a JSON object");
   static const std::vector<std::string> keys = {"name",  "tag",        "layer",    "active",   "position",
                                                 "rotation", "scale", "components", "children", "template",
@@ -120,6 +220,9 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject*
   }
   GameObject& o = *obj;
   o.parent_ = parent;
+  // A template instance or a repeated object is what "@." names inside it.
+  if (isInstance || j.contains("template")) base = &o;
+  sources_[&o] = {this->file, pointer, note};
   if (j.contains("name")) {
     PointerScope s(*this, "name");
     if (!j["name"].is_string() || j["name"].get<std::string>().empty()) Fail("an object needs a name");
@@ -157,13 +260,14 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject*
       }
       if (!type->factory) Fail("component type \"" + typeName + "\" cannot be created from content");
       Component* c = o.AddComponent(*type);
+      sources_[c] = {this->file, pointer, note};
       if (cj.contains("enabled")) {
         PointerScope e(*this, "enabled");
         bool enabled = true;
         FieldTraits<bool>::Read(enabled, cj["enabled"], *this);
         c->enabled_ = enabled;
       }
-      pending.push_back({c, &cj, pointer, frame});
+      pending.push_back({c, &cj, pointer, frame, base, note});
     }
   }
   if (j.contains("children")) {
@@ -172,7 +276,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject*
     if (!kids.is_array()) Fail("expected a list of children");
     for (size_t i = 0; i < kids.size(); ++i) {
       PointerScope ci(*this, std::to_string(i));
-      o.children_.push_back(BuildObject(kids[i], &o, pending, frame));
+      BuildEntry(kids[i], &o, pending, frame, base, o.children_);
     }
   }
   if (j.contains("overrides")) {
@@ -201,7 +305,7 @@ void SceneBuilder::ApplyOverrides(GameObject& instance, const Json& overrides, s
     Component* c = target->GetComponent(*type);
     if (!c) Fail("\"" + target->name_ + "\" has no " + typeName);
     if (!fields.is_object()) Fail("expected an object of fields");
-    pending.push_back({c, &fields, pointer, frame});
+    pending.push_back({c, &fields, pointer, frame, &instance, note});
   }
 }
 
@@ -210,19 +314,33 @@ void SceneBuilder::ApplyFields(std::vector<PendingFields>& pending) {
     current_ = p.frame;
     this->file = frames_[p.frame].file;
     pointer = p.pointer;
+    base_ = p.base;
+    note = p.note;
     const TypeInfo& type = p.component->Type();
     for (auto& [key, value] : p.fields->items()) {
       if (key == "type" || key == "enabled" || IsComment(key)) continue;
       PointerScope s(*this, key);
       const FieldInfo* f = type.FindField(key);
       if (!f) Fail(type.name + " has no field \"" + key + "\"");
-      f->read(static_cast<Component*>(p.component), value, *this);
+      if (Repeat::ContainsValueRepeat(value))
+        f->read(static_cast<Component*>(p.component), Repeat::ExpandValue(value, records_, *this), *this);
+      else
+        f->read(static_cast<Component*>(p.component), value, *this);
     }
   }
+  base_ = nullptr;
+  note.clear();
 }
 
 GameObject* SceneBuilder::ResolveObject(const std::string& path) {
   const Frame& f = frames_[current_];
+  if (path == "." || path.rfind("./", 0) == 0) {
+    GameObject* base = base_ ? base_ : (f.isTemplate && !f.roots.empty() ? f.roots[0] : nullptr);
+    if (!base) Fail("\"@" + path + "\" names the instance it is written in, and this is not inside one");
+    if (path == ".") return base;
+    if (GameObject* o = base->FindChild(path.substr(2))) return o;
+    Fail("no object \"@" + path + "\": \"" + base->name_ + "\" has no child \"" + path.substr(2) + "\"");
+  }
   if (f.isTemplate) {
     GameObject* root = f.roots.empty() ? nullptr : f.roots[0];
     if (!root) Fail("no object \"@" + path + "\"");

@@ -2,9 +2,11 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Reflection.h"
+#include "platform/engine/Repeat.h"
 
 namespace hedgerow {
 
@@ -19,9 +21,19 @@ class Component;
 // "components" ([{"type": "Class", "enabled": true, <field>: <value> ...}]), "children", and for a
 // template instance "template" with "overrides" ({"Class" or "Child/Path:Class": {fields}}).
 // In a scene, "@A/B" starts at the root object A; in a template, "@B" starts at the template's root
-// and "@" is the root itself.
+// and "@" is the root itself. "@." is the instance the reference is written in (in a template file its
+// root; in an instance's overrides the instance; in a repeated object that object) and "@./B" its child.
+// A scene may hold "records" ({"levels": [{named fields}...]} or {"levels": "FileInRecords"}), and any
+// object list or field value may repeat over a list, a record set or a count (see Repeat.h).
 class SceneBuilder : public LoadContext {
  public:
+  // Where a built object or component was written.
+  struct Source {
+    std::string file;
+    std::string pointer;
+    std::string note;
+  };
+
   explicit SceneBuilder(Engine& engine) : engine_(engine) {}
 
   std::vector<std::unique_ptr<GameObject>> BuildScene(const std::string& sceneName);
@@ -33,6 +45,12 @@ class SceneBuilder : public LoadContext {
   Component* ResolveComponent(const std::string& path, const std::string& type) override;
   void CheckTemplate(const std::string& name) override;
   const TypeInfo* FindType(const std::string& name) override;
+
+  const RecordSets& Records() const { return records_; }
+  // The file and pointer of a built object or component (nullptr for one this builder did not make).
+  const Source* SourceOf(const void* objectOrComponent) const;
+  // Fails naming where the component (and, below it, the field at subPointer) was written.
+  [[noreturn]] void FailAt(const Component* component, const std::string& subPointer, const std::string& what);
 
  private:
   // Where paths start and which file messages name, for one file being built.
@@ -46,21 +64,31 @@ class SceneBuilder : public LoadContext {
     const Json* fields;
     std::string pointer;
     size_t frame;
+    GameObject* base;  // what "@." names
+    std::string note;
   };
 
+  // Builds one entry of an object list (a repeat gives several objects) into out.
+  void BuildEntry(const Json& j, GameObject* parent, std::vector<PendingFields>& pending, size_t frame,
+                  GameObject* base, std::vector<std::unique_ptr<GameObject>>& out);
   std::unique_ptr<GameObject> BuildObject(const Json& j, GameObject* parent, std::vector<PendingFields>& pending,
-                                          size_t frame);
+                                          size_t frame, GameObject* base, bool isInstance);
+  void ReadRecords(const Json& records);
   std::unique_ptr<GameObject> BuildTemplateObject(const std::string& name, size_t depth);
   void ApplyTransform(GameObject& o, const Json& j);
   void ApplyFields(std::vector<PendingFields>& pending);
   void ApplyOverrides(GameObject& instance, const Json& overrides, std::vector<PendingFields>& pending,
                       size_t frame);
+  void RunSceneChecks(const std::vector<std::unique_ptr<GameObject>>& roots);
 
   Engine& engine_;
   std::vector<Frame> frames_;
   size_t current_ = 0;
   size_t templateDepth_ = 0;
-  std::deque<Json> keepAlive_;  // template documents the pending fields point into (stable addresses)
+  std::deque<Json> keepAlive_;  // template documents and filled repeats the pending fields point into
+  RecordSets records_;
+  GameObject* base_ = nullptr;
+  std::unordered_map<const void*, Source> sources_;
 };
 
 }  // namespace hedgerow

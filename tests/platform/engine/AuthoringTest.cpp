@@ -1,0 +1,164 @@
+// The authoring forms of scene files: template instances with relative references, repeats and records.
+#include "EngineFixture.h"
+
+namespace hedgerow::test {
+namespace {
+
+class Part : public Component {
+ public:
+  int count = 0;
+  std::string label;
+  Ref<GameObject> self;
+  Ref<Probe> eye;
+  std::vector<int> totals;
+  std::vector<Ref<GameObject>> points;
+  std::vector<Binding> onClick;
+
+  void Noop() {}
+  static void Reflect(TypeBuilder<Part>& b) {
+    b.Op("Noop", &Part::Noop)
+        .Field("count", &Part::count)
+        .Field("label", &Part::label)
+        .Field("self", &Part::self)
+        .Field("eye", &Part::eye)
+        .Field("totals", &Part::totals)
+        .Field("points", &Part::points)
+        .Field("onClick", &Part::onClick);
+  }
+};
+
+// A guard whose parts name each other relative to the instance, whatever it is called.
+const char* kGuard = R"({
+  "name": "Guard", "components": [{"type": "Part", "count": 1, "self": "@.", "eye": "@./Head:Probe",
+    "onClick": [{"target": "@.", "component": "Part", "operation": "Noop"}]}],
+  "children": [{"name": "Head", "components": [{"type": "Probe"}, {"type": "Part", "self": "@."}]}]
+})";
+
+}  // namespace
+
+class AuthoringTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine.Types().Register<Part>("Part");
+    engine.GetContent().AddTemplate("Guard", kGuard);
+  }
+  GameObject* Load(const std::string& text) {
+    engine.GetContent().AddScene("S", text);
+    EXPECT_TRUE(engine.LoadScene("S")) << engine.GetLog().Lines().back().text;
+    engine.Step(0.0);
+    return engine.FindByPath("Root");
+  }
+  std::string LoadError(const std::string& text) {
+    engine.GetContent().AddScene("Broken", text);
+    if (engine.LoadScene("Broken")) return "";
+    return engine.GetLog().Lines().back().text;
+  }
+};
+
+TEST_F(AuthoringTest, InstancesOverrideByFieldAndChildPathAndReferToThemselves) {
+  GameObject* root = Load(R"({"objects": [{"name": "Root", "children": [
+    {"name": "Alpha", "template": "Guard", "position": [1, 0, 0],
+     "overrides": {"Part": {"count": 5}, "Head:Part": {"label": "alpha", "points": ["@."]}}},
+    {"name": "Wrap", "children": [{"name": "Beta", "template": "Guard"}]}
+  ]}]})");
+  ASSERT_NE(root, nullptr);
+  for (const char* path : {"Root/Alpha", "Root/Wrap/Beta"}) {
+    GameObject* g = engine.FindByPath(path);
+    ASSERT_NE(g, nullptr) << path;
+    Part* p = g->GetComponent<Part>();
+    EXPECT_EQ(p->self.Get(), g) << path << ": \"@.\" is the instance, wherever it is placed";
+    EXPECT_EQ(p->eye.Get(), g->FindChild("Head")->GetComponent<Probe>()) << path;
+    EXPECT_EQ(p->onClick.at(0).target.Get(), g) << path;
+    EXPECT_EQ(g->FindChild("Head")->GetComponent<Part>()->self.Get(), g) << path;
+  }
+  GameObject* alpha = engine.FindByPath("Root/Alpha");
+  EXPECT_EQ(alpha->GetComponent<Part>()->count, 5);
+  EXPECT_EQ(engine.FindByPath("Root/Wrap/Beta")->GetComponent<Part>()->count, 1) << "the template's value stays";
+  Part* head = alpha->FindChild("Head")->GetComponent<Part>();
+  EXPECT_EQ(head->label, "alpha");
+  EXPECT_EQ(head->points.at(0).Get(), alpha) << "an override's \"@.\" is the instance it overrides";
+  EXPECT_EQ(alpha->Position(), Vec3(1, 0, 0));
+}
+
+TEST_F(AuthoringTest, RepeatsBuildObjectsFromListsRecordsAndCounts) {
+  engine.GetContent().AddRecords("Shared", R"({"records": [{"enemies": 2}, {"enemies": 3}]})");
+  GameObject* root = Load(R"({
+    "records": {"levels": [{"enemies": 4, "points": [[0, 0, 1], [0, 0, 2]]}, {"enemies": 6, "points": [[5, 0, 5]]}],
+                "shared": "Shared"},
+    "objects": [{"name": "Root", "components": [{"type": "Part",
+        "totals": {"for": "level", "in": "levels", "value": "${level.enemies}"},
+        "points": [{"for": "level", "in": "levels", "value": "@Root/Level${level.number}"}, "@Root"],
+        "onClick": {"for": "level", "in": "shared", "value":
+          {"target": "@Root", "component": "Probe", "operation": "Count", "argument": "${level.enemies}"}}},
+        {"type": "Probe"}],
+      "children": [{"for": "level", "in": "levels", "object": {"name": "Level${level.number}", "children": [
+        {"for": "point", "in": "${level.points}", "objects": [
+          {"name": "Point${point.number}", "position": "${point}",
+           "components": [{"type": "Part", "self": "@.", "label": "L${level.index}P${point.index}"}]},
+          {"name": "Mark${point.number}"}]}]}},
+        {"for": "n", "in": 2, "object": {"template": "Guard", "name": "Guard${n}",
+           "overrides": {"Part": {"count": "${n}"}}}}]}]})");
+  ASSERT_NE(root, nullptr);
+  Part* p = root->GetComponent<Part>();
+  EXPECT_EQ(p->totals, (std::vector<int>{4, 6}));
+  ASSERT_EQ(p->points.size(), 3u) << "a repeat inside a list is spliced in";
+  EXPECT_EQ(p->points[1].Get(), engine.FindByPath("Root/Level2"));
+  EXPECT_EQ(p->points[2].Get(), root);
+  Take();
+  for (auto& b : p->onClick) b.Invoke();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Root.Count2", "Root.Count3"})) << "records read from a file";
+
+  ASSERT_EQ(root->ChildCount(), 4u);
+  EXPECT_EQ(engine.FindByPath("Root/Level1")->ChildCount(), 4u);
+  GameObject* point = engine.FindByPath("Root/Level1/Point2");
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->Position(), Vec3(0, 0, 2));
+  EXPECT_EQ(point->GetComponent<Part>()->self.Get(), point) << "a repeated object is its own \"@.\"";
+  EXPECT_EQ(point->GetComponent<Part>()->label, "L0P1");
+  EXPECT_NE(engine.FindByPath("Root/Level2/Mark1"), nullptr);
+  EXPECT_EQ(engine.FindByPath("Root/Level2/Point2"), nullptr);
+  GameObject* guard = engine.FindByPath("Root/Guard1");
+  ASSERT_NE(guard, nullptr);
+  EXPECT_EQ(guard->GetComponent<Part>()->count, 1);
+  EXPECT_EQ(guard->GetComponent<Part>()->self.Get(), guard);
+  EXPECT_EQ(engine.FindByPath("Root/Guard0")->GetComponent<Part>()->count, 0);
+}
+
+TEST_F(AuthoringTest, BadAuthoringFormsFailNamingFileAndPlace) {
+  const std::string rec = R"("records": {"levels": [{"enemies": 4}, {"enemies": 5}]}, )";
+  struct Case {
+    std::string scene, message;
+  } cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "Part", "self": "@."}]}]})",
+       "Broken.json: at /objects/0/components/0/self: \"@.\" names the instance it is written in"},
+      {R"({"objects": [{"name": "A", "template": "Guard", "overrides": {"Part": {"self": "@./Arm"}}}]})",
+       "at /objects/0/overrides/Part/self: no object \"@./Arm\": \"A\" has no child \"Arm\""},
+      {"{" + rec + R"("objects": [{"for": "level", "in": "levels", "object": {"name": "L${level.enemy}"}}]})",
+       "at /objects/0/object/name: \"${level.enemy}\": the record has no field \"enemy\" (level 1)"},
+      {"{" + rec + R"("objects": [{"for": "level", "in": "levels", "object": {"name": "L${lvl.number}"}}]})",
+       "no loop variable \"lvl\" here"},
+      {"{" + rec + R"("objects": [{"for": "level", "in": "levles", "object": {"name": "L"}}]})",
+       "at /objects/0/in: no record set \"levles\""},
+      {"{" + rec + R"("objects": [{"for": "level", "in": "levels", "object": {"name": "L${level.number}",
+         "components": [{"type": "Part", "count": "x${level.enemies}"}]}}]})",
+       "at /objects/0/object/components/0/count: expected an integer (level 1)"},
+      {"{" + rec + R"("objects": [{"for": "level", "in": "levels", "object": {"name": "L", "children": [
+         {"for": "level", "in": 2, "object": {"name": "M"}}]}}]})",
+       "the loop variable \"level\" is already taken"},
+      {R"({"objects": [{"for": "n", "in": 2, "object": {"name": "N"}, "value": 1}]})", "a repeat has exactly one of"},
+      {R"({"records": {"levels": [[4, 1]]}, "objects": []})",
+       "at /records/levels/0: a record is an object of named fields"},
+      {R"({"records": {"levels": "Nowhere"}, "objects": []})", "at /records/levels: no records file \"Nowhere\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Part",
+         "totals": {"for": "n", "in": [[1]], "value": "t${n}"}}]}]})",
+       "\"${n}\" is a list or a record and cannot be written inside text"},
+  };
+  for (auto& c : cases) {
+    std::string error = LoadError(c.scene);
+    EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error << "\nwanted: " << c.message;
+    EXPECT_EQ(engine.FindByPath("A"), nullptr) << "nothing is half-loaded";
+  }
+}
+
+}  // namespace hedgerow::test
