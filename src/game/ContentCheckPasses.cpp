@@ -1,5 +1,6 @@
 #include "game/ContentCheckPasses.h"
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -24,6 +25,10 @@ std::vector<ContentCheck::Pass> ContentCheckPasses() {
 void CheckEverythingBuilds(ContentCheck& check) {
   Engine& engine = check.GetEngine();
   Content& content = engine.GetContent();
+  if (!std::filesystem::is_directory(check.Root() + "/scenes")) {
+    check.Fail(check.Root(), "", "not a content folder: it has no scenes/ folder");
+    return;
+  }
   for (auto& name : check.FileNames("records")) {
     try {
       Json doc = content.ReadRecords(name);
