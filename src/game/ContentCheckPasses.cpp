@@ -6,6 +6,7 @@
 
 #include "mission/EnemiesHandler.h"
 #include "mission/LevelHandler.h"
+#include "platform/engine/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Slider.h"
@@ -106,7 +107,9 @@ void CheckPerLevelListsAgree(ContentCheck& check) {
           if (&c->Type() != &list.type()) continue;
           const FieldInfo* f = c->Type().FindField(list.field);
           if (!f) continue;
-          size_t n = f->write(static_cast<const Component*>(c)).size();
+          Json value;
+          f->write(static_cast<const Component*>(c), value);
+          size_t n = value.size();
           if (n == 0) continue;  // a feature the scene does not use
           std::string name = c->Type().name + "." + list.field;
           if (firstName.empty()) {
@@ -176,7 +179,11 @@ void CheckControlsBound(ContentCheck& check) {
     std::set<std::string> referenced;
     for (auto& root : scene.roots)
       ForEachComponent(root.get(), [&](Component* c) {
-        for (auto& f : c->Type().fields) CollectReferences(f.write(static_cast<const Component*>(c)), referenced);
+        for (auto& f : c->Type().fields) {
+          Json value;
+          f.write(static_cast<const Component*>(c), value);
+          CollectReferences(value, referenced);
+        }
       });
     for (auto& root : scene.roots)
       ForEachComponent(root.get(), [&](Component* c) {

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "platform/engine/Json.h"
+
 namespace hedgerow {
 
 namespace {
