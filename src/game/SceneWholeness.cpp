@@ -44,10 +44,10 @@ void CollectTemplates(const nlohmann::json& v, std::set<std::string>& out) {
   }
 }
 
-// One scene's or template's objects, dumped, walked for the three kinds of gap.
-class Walker {
- public:
-  Walker(const WholenessRules& rules, std::vector<std::string>& problems) : rules_(rules), problems_(problems) {}
+}  // namespace
+
+struct WholenessSurvey::State {
+  explicit State(const WholenessRules& r) : rules(r) {}
 
   void Walk(const std::string& where, const nlohmann::json& object, const std::string& parentPath) {
     const std::string name = object.value("name", std::string());
@@ -57,8 +57,8 @@ class Walker {
     if (auto comps = object.find("components"); comps != object.end()) {
       for (const auto& c : *comps) {
         const std::string type = c.value("type", std::string());
-        placedIn_[type].insert(where);
-        CollectTemplates(c, templates_);
+        placedIn[type].insert(where);
+        CollectTemplates(c, templates);
         CheckReferences(place, type, c);
         auto control = ControlBindings().find(type);
         if (control == ControlBindings().end()) continue;
@@ -69,100 +69,64 @@ class Walker {
       }
     }
     if (isControl) {
-      const bool excused = rules_.unboundControls.count(place) > 0;
-      if (operable && !bound && !excused) problems_.push_back(place + ": a control the player can use has no binding");
-      if (excused && (bound || !operable)) staleExcuses_.insert(place);
-      if (excused) seenExcuses_.insert(place);
+      const bool excused = rules.unboundControls.count(place) > 0;
+      if (operable && !bound && !excused) problems.push_back(place + ": a control the player can use has no binding");
+      if (excused && (bound || !operable)) staleExcuses.insert(place);
+      if (excused) seenExcuses.insert(place);
     }
     if (auto kids = object.find("children"); kids != object.end())
       for (const auto& k : *kids) Walk(where, k, path);
   }
 
   void CheckReferences(const std::string& place, const std::string& type, const nlohmann::json& component) {
-    auto required = rules_.requiredReferences.find(type);
-    if (required == rules_.requiredReferences.end()) return;
+    auto required = rules.requiredReferences.find(type);
+    if (required == rules.requiredReferences.end()) return;
     for (const std::string& field : required->second) {
       auto value = component.find(field);
       const std::string key = place + ":" + type + "." + field;
       if (value == component.end()) {
-        problems_.push_back(key + ": the class has no such field (the required list is out of date)");
+        problems.push_back(key + ": the class has no such field (the required list is out of date)");
         continue;
       }
-      const bool excused = rules_.emptyReferences.count(key) > 0;
-      if (excused) seenExcuses_.insert(key);
+      const bool excused = rules.emptyReferences.count(key) > 0;
+      if (excused) seenExcuses.insert(key);
       if (!IsEmptyValue(*value)) {
-        if (excused) staleExcuses_.insert(key);
+        if (excused) staleExcuses.insert(key);
         continue;
       }
-      if (!excused) problems_.push_back(key + ": a reference its main path needs is empty");
+      if (!excused) problems.push_back(key + ": a reference its main path needs is empty");
     }
   }
 
-  std::map<std::string, std::set<std::string>>& PlacedIn() { return placedIn_; }
-  std::set<std::string>& Templates() { return templates_; }
-  // Excuses that matched a control or reference which turned out bound or filled.
-  const std::set<std::string>& StaleExcuses() const { return staleExcuses_; }
-  const std::set<std::string>& SeenExcuses() const { return seenExcuses_; }
-
- private:
-  const WholenessRules& rules_;
-  std::vector<std::string>& problems_;
-  std::map<std::string, std::set<std::string>> placedIn_;
-  std::set<std::string> templates_;
-  std::set<std::string> staleExcuses_;
-  std::set<std::string> seenExcuses_;
+  const WholenessRules& rules;
+  std::vector<std::string> problems;
+  std::map<std::string, std::set<std::string>> placedIn;  // class -> where it is placed
+  std::set<std::string> templates;                        // named since the last take
+  std::set<std::string> staleExcuses;  // excused controls and references found bound or filled
+  std::set<std::string> seenExcuses;
 };
 
-}  // namespace
+WholenessSurvey::WholenessSurvey(const WholenessRules& rules) : state_(std::make_unique<State>(rules)) {}
+WholenessSurvey::~WholenessSurvey() = default;
 
-std::vector<std::string> CheckWholeness(Engine& engine, const std::vector<std::string>& gameClasses,
-                                        const WholenessRules& rules) {
-  std::vector<std::string> problems;
-  Walker walker(rules, problems);
+void WholenessSurvey::Add(const std::string& where, const Json& object) { state_->Walk(where, object, ""); }
 
-  std::vector<std::string> scenes;
-  for (int i = 0; !engine.GetContent().SceneName(i).empty(); ++i) scenes.push_back(engine.GetContent().SceneName(i));
-  if (scenes.empty()) problems.push_back("the content lists no scenes");
+std::vector<std::string> WholenessSurvey::TakeTemplatesNamed() {
+  std::vector<std::string> out(state_->templates.begin(), state_->templates.end());
+  state_->templates.clear();
+  return out;
+}
 
-  for (const std::string& scene : scenes) {
-    if (!engine.LoadScene(scene)) {
-      problems.push_back(scene + ": the scene could not be built (the log says why)");
-      continue;
-    }
-    engine.Step(kFrame);
-    if (engine.ActiveSceneName() != scene) {
-      problems.push_back(scene + ": the scene did not become active");
-      continue;
-    }
-    for (size_t r = 0; r < engine.RootCount(); ++r) walker.Walk(scene, engine.Dump(*engine.Root(r)), "");
+void WholenessSurvey::Report(std::string problem) { state_->problems.push_back(std::move(problem)); }
 
-    // The templates this scene spawns, and those they spawn in turn, under a parent that stays
-    // inactive so that nothing of them starts.
-    std::set<std::string> done;
-    GameObject* holder = engine.CreateObject("~wholeness", nullptr, /*active=*/false);
-    for (;;) {
-      std::vector<std::string> todo;
-      for (const std::string& t : walker.Templates())
-        if (!done.count(t)) todo.push_back(t);
-      if (todo.empty()) break;
-      for (const std::string& t : todo) {
-        done.insert(t);
-        GameObject* spawned = engine.Instantiate(t, Vec3(0), Quat(1, 0, 0, 0), holder);
-        if (!spawned) {
-          problems.push_back(scene + ": template \"" + t + "\" could not be spawned (the log says why)");
-          continue;
-        }
-        walker.Walk("template " + t, engine.Dump(*spawned), "");
-      }
-    }
-    engine.Destroy(holder);
-    walker.Templates().clear();
-  }
-
+std::vector<std::string> WholenessSurvey::Problems(const std::vector<std::string>& gameClasses) const {
+  const State& s = *state_;
+  const WholenessRules& rules = s.rules;
+  std::vector<std::string> problems = s.problems;
   std::set<std::string> known(gameClasses.begin(), gameClasses.end());
   for (const std::string& cls : gameClasses) {
-    auto placed = walker.PlacedIn().find(cls);
-    const bool isPlaced = placed != walker.PlacedIn().end();
+    auto placed = s.placedIn.find(cls);
+    const bool isPlaced = placed != s.placedIn.end();
     auto excuse = rules.notPlaced.find(cls);
     if (!isPlaced && excuse == rules.notPlaced.end()) problems.push_back(cls + ": no shipped scene places this class");
     if (isPlaced && excuse != rules.notPlaced.end())
@@ -173,15 +137,55 @@ std::vector<std::string> CheckWholeness(Engine& engine, const std::vector<std::s
     if (!known.count(cls)) problems.push_back(cls + ": listed as not placed, but the game has no such class");
   for (const auto& [cls, fields] : rules.requiredReferences)
     if (!known.count(cls)) problems.push_back(cls + ": has required references listed, but the game has no such class");
-  for (const std::string& stale : walker.StaleExcuses())
+  for (const std::string& stale : s.staleExcuses)
     problems.push_back(stale + ": excused as unbound or empty, but it is bound or filled now");
   auto unseen = [&](const std::map<std::string, std::string>& excuses) {
     for (const auto& [key, reason] : excuses)
-      if (!walker.SeenExcuses().count(key)) problems.push_back(key + ": excused, but no shipped scene has it");
+      if (!s.seenExcuses.count(key)) problems.push_back(key + ": excused, but no shipped scene has it");
   };
   unseen(rules.unboundControls);
   unseen(rules.emptyReferences);
   return problems;
+}
+
+std::vector<std::string> CheckWholeness(Engine& engine, const std::vector<std::string>& gameClasses,
+                                        const WholenessRules& rules) {
+  WholenessSurvey survey(rules);
+  std::vector<std::string> scenes;
+  for (int i = 0; !engine.GetContent().SceneName(i).empty(); ++i) scenes.push_back(engine.GetContent().SceneName(i));
+  if (scenes.empty()) survey.Report("the content lists no scenes");
+
+  for (const std::string& scene : scenes) {
+    if (!engine.LoadScene(scene)) {
+      survey.Report(scene + ": the scene could not be built (the log says why)");
+      continue;
+    }
+    engine.Step(kFrame);
+    if (engine.ActiveSceneName() != scene) {
+      survey.Report(scene + ": the scene did not become active");
+      continue;
+    }
+    for (size_t r = 0; r < engine.RootCount(); ++r) survey.Add(scene, engine.Dump(*engine.Root(r)));
+
+    // The templates this scene spawns, and those they spawn in turn, under a parent that stays
+    // inactive so that nothing of them starts.
+    std::set<std::string> done;
+    GameObject* holder = engine.CreateObject("~wholeness", nullptr, /*active=*/false);
+    for (std::vector<std::string> named = survey.TakeTemplatesNamed(); !named.empty();
+         named = survey.TakeTemplatesNamed()) {
+      for (const std::string& t : named) {
+        if (!done.insert(t).second) continue;
+        GameObject* spawned = engine.Instantiate(t, Vec3(0), Quat(1, 0, 0, 0), holder);
+        if (!spawned) {
+          survey.Report(scene + ": template \"" + t + "\" could not be spawned (the log says why)");
+          continue;
+        }
+        survey.Add("template " + t, engine.Dump(*spawned));
+      }
+    }
+    engine.Destroy(holder);
+  }
+  return survey.Problems(gameClasses);
 }
 
 std::vector<std::string> GameComponentClasses() {

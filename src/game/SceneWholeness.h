@@ -1,7 +1,10 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/engine/Reflection.h"
 
 namespace hedgerow {
 
@@ -19,6 +22,29 @@ struct WholenessRules {
   std::map<std::string, std::string> unboundControls;
   // "Scene:object/path:Class.field" -> why that required reference may stay empty there.
   std::map<std::string, std::string> emptyReferences;
+};
+
+// Gathers what shipped object trees hold (the classes placed, the controls, the references) and
+// judges it against the rules. Fed one tree at a time, so any loader can use it: CheckWholeness
+// below loads through the engine; a content checker can hand it what it built.
+class WholenessSurvey {
+ public:
+  explicit WholenessSurvey(const WholenessRules& rules);
+  ~WholenessSurvey();
+
+  // One object tree of `where` (a scene's name, or "template NAME") in the scene file's format,
+  // as Engine::Dump writes it.
+  void Add(const std::string& where, const Json& object);
+  // Templates named by the trees added since the last call, for the caller to spawn and add.
+  std::vector<std::string> TakeTemplatesNamed();
+  // A gap the caller found itself (a scene that would not build, say).
+  void Report(std::string problem);
+  // Every gap found, including classes of `gameClasses` that no tree placed.
+  std::vector<std::string> Problems(const std::vector<std::string>& gameClasses) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // Loads every scene of the engine's content catalogue, and every template those scenes spawn, and

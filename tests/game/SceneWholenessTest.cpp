@@ -113,6 +113,19 @@ TEST_F(SmallSceneWholeness, PassesWhenEveryGapIsExcusedAndReportsExcusesThatNoLo
                             "Small:Canvas/Panel/Watch: excused as unbound or empty, but it is bound or filled now"));
 }
 
+TEST_F(SmallSceneWholeness, LooksIntoTheTemplatesAScenePlacesAndThoseTheyPlace) {
+  engine.GetContent().AddTemplate(
+      "Shell", R"({"name": "Shell", "components": [{"type": "WeaponBehavior", "projectile": "template:Fuse"}]})");
+  engine.GetContent().AddTemplate(
+      "Fuse", R"({"name": "Fuse", "components": [{"type": "Delay"}], "children": [
+        {"name": "Pin", "components": [{"type": "Button"}]}]})");
+  const auto problems =
+      Check(R"({"objects": [{"name": "Gun", "components": [{"type": "WeaponBehavior", "projectile": "template:Shell"}]}]})",
+            {"Delay", "RewardedVideo"}, {});
+  EXPECT_THAT(problems, UnorderedElementsAre("template Fuse:Fuse/Pin: a control the player can use has no binding",
+                                             "RewardedVideo: no shipped scene places this class"));
+}
+
 TEST_F(SmallSceneWholeness, ARequiredFieldTheClassDoesNotHaveIsReported) {
   WholenessRules rules;
   rules.requiredReferences = {{"RewardedVideo", {"panel"}}};
