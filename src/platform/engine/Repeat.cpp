@@ -32,10 +32,10 @@ std::vector<std::string> Split(const std::string& name) {
   }
 }
 
-Json Resolve(const std::string& name, const Json& item, size_t index, LoadContext& c) {
+Json Resolve(const std::string& name, const Json& item, size_t index, size_t first, LoadContext& c) {
   std::vector<std::string> parts = Split(name);
   if (parts.size() == 2 && parts[1] == "index") return index;
-  if (parts.size() == 2 && parts[1] == "number") return index + 1;
+  if (parts.size() == 2 && parts[1] == "number") return index + first;
   const Json* cur = &item;
   for (size_t i = 1; i < parts.size(); ++i) {
     const std::string& p = parts[i];
@@ -59,8 +59,8 @@ std::string AsText(const Json& v, const std::string& name, LoadContext& c) {
   c.Fail("\"${" + name + "}\" is a list or a record and cannot be written inside text");
 }
 
-Json FillString(const std::string& s, const std::string& var, const Json& item, size_t index, const Bound& bound,
-                LoadContext& c) {
+Json FillString(const std::string& s, const std::string& var, const Json& item, size_t index, size_t first,
+                const Bound& bound, LoadContext& c) {
   if (s.find("${") == std::string::npos) return s;
   std::string out;
   size_t pos = 0;
@@ -76,7 +76,7 @@ Json FillString(const std::string& s, const std::string& var, const Json& item, 
     std::string head = name.substr(0, name.find('.'));
     out += s.substr(pos, open - pos);
     if (head == var) {
-      Json v = Resolve(name, item, index, c);
+      Json v = Resolve(name, item, index, first, c);
       if (open == 0 && close + 1 == s.size()) return v;  // the whole string: the value as it is
       out += AsText(v, name, c);
     } else if (bound.count(head)) {
@@ -89,14 +89,14 @@ Json FillString(const std::string& s, const std::string& var, const Json& item, 
   return out;
 }
 
-Json FillNode(const Json& j, const std::string& var, const Json& item, size_t index, const Bound& bound,
+Json FillNode(const Json& j, const std::string& var, const Json& item, size_t index, size_t first, const Bound& bound,
               LoadContext& c) {
-  if (j.is_string()) return FillString(j.get<std::string>(), var, item, index, bound, c);
+  if (j.is_string()) return FillString(j.get<std::string>(), var, item, index, first, bound, c);
   if (j.is_array()) {
     Json out = Json::array();
     for (size_t i = 0; i < j.size(); ++i) {
       PointerScope s(c, std::to_string(i));
-      out.push_back(FillNode(j[i], var, item, index, bound, c));
+      out.push_back(FillNode(j[i], var, item, index, first, bound, c));
     }
     return out;
   }
@@ -114,7 +114,7 @@ Json FillNode(const Json& j, const std::string& var, const Json& item, size_t in
   for (auto& [key, value] : j.items()) {
     PointerScope s(c, key);
     bool body = IsRepeatForm(j) && (key == "object" || key == "objects" || key == "value");
-    out[key] = FillNode(value, var, item, index, body ? inner : bound, c);
+    out[key] = FillNode(value, var, item, index, first, body ? inner : bound, c);
   }
   return out;
 }
@@ -122,10 +122,11 @@ Json FillNode(const Json& j, const std::string& var, const Json& item, size_t in
 std::vector<Json> ExpandItems(const Json& repeat, const RecordSets& records, LoadContext& c) {
   std::string var = Repeat::Variable(repeat, c);
   std::vector<Json> items = Repeat::Items(repeat, records, c);
+  size_t first = Repeat::FirstNumber(repeat, c);
   std::vector<Json> out;
   PointerScope s(c, "value");
   for (size_t i = 0; i < items.size(); ++i)
-    out.push_back(Repeat::ExpandValue(Repeat::Fill(repeat["value"], var, items[i], i, c), records, c));
+    out.push_back(Repeat::ExpandValue(Repeat::Fill(repeat["value"], var, items[i], i, first, c), records, c));
   return out;
 }
 
@@ -147,7 +148,8 @@ bool Repeat::ContainsValueRepeat(const Json& j) {
 
 std::string Repeat::Variable(const Json& repeat, LoadContext& c) {
   for (auto& [key, value] : repeat.items())
-    if (key != "for" && key != "in" && key != "object" && key != "objects" && key != "value" && key != "comment") {
+    if (key != "for" && key != "in" && key != "from" && key != "object" && key != "objects" && key != "value" &&
+        key != "comment") {
       PointerScope s(c, key);
       c.Fail("unknown repeat key \"" + key +
              "\" (a repeat has \"for\", \"in\" and \"object\", \"objects\" or "
@@ -182,10 +184,20 @@ std::vector<Json> Repeat::Items(const Json& repeat, const RecordSets& records, L
   return items;
 }
 
-Json Repeat::Fill(const Json& body, const std::string& var, const Json& item, size_t index, LoadContext& c) {
+Json Repeat::Fill(const Json& body, const std::string& var, const Json& item, size_t index, size_t first,
+                  LoadContext& c) {
   if (item.is_object() && (item.contains("index") || item.contains("number")))
     c.Fail("a record cannot have a field \"index\" or \"number\": they name the item's position");
-  return FillNode(body, var, item, index, {}, c);
+  return FillNode(body, var, item, index, first, {}, c);
+}
+
+size_t Repeat::FirstNumber(const Json& repeat, LoadContext& c) {
+  if (!repeat.contains("from")) return 1;
+  PointerScope s(c, "from");
+  const Json& from = repeat["from"];
+  if (!from.is_number_integer() || from.get<long long>() < 0 || from.get<long long>() > 1000000)
+    c.Fail("\"from\" is the number of the first item, from 0 to 1000000");
+  return static_cast<size_t>(from.get<long long>());
 }
 
 Json Repeat::ExpandValue(const Json& value, const RecordSets& records, LoadContext& c) {

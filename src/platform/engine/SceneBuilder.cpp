@@ -120,17 +120,18 @@ void SceneBuilder::BuildEntry(const Json& j, GameObject* parent, std::vector<Pen
   }
   std::string var = Repeat::Variable(j, *this);
   std::vector<Json> items = Repeat::Items(j, records_, *this);
+  size_t first = Repeat::FirstNumber(j, *this);
   std::string savedNote = note;
   bool many = j.contains("objects");
   const Json& body = many ? j["objects"] : j["object"];
   PointerScope b(*this, many ? "objects" : "object");
   if (many && !body.is_array()) Fail("\"objects\" is a list of object entries");
   for (size_t i = 0; i < items.size(); ++i) {
-    note = " (" + var + " " + std::to_string(i + 1) + ")" + savedNote;
+    note = " (" + var + " " + std::to_string(i + first) + ")" + savedNote;
     for (size_t k = 0; k < (many ? body.size() : 1); ++k) {
       std::unique_ptr<PointerScope> ks;
       if (many) ks = std::make_unique<PointerScope>(*this, std::to_string(k));
-      keepAlive_.push_back(Repeat::Fill(many ? body[k] : body, var, items[i], i, *this));
+      keepAlive_.push_back(Repeat::Fill(many ? body[k] : body, var, items[i], i, first, *this));
       const Json& filled = keepAlive_.back();
       if (Repeat::IsObjectRepeat(filled)) {
         BuildEntry(filled, parent, pending, frame, base, out);

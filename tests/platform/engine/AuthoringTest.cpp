@@ -97,7 +97,7 @@ TEST_F(AuthoringTest, RepeatsBuildObjectsFromListsRecordsAndCounts) {
           {"name": "Point${point.number}", "position": "${point}",
            "components": [{"type": "Part", "self": "@.", "label": "L${level.index}P${point.index}"}]},
           {"name": "Mark${point.number}"}]}]}},
-        {"for": "n", "in": 2, "object": {"template": "Guard", "name": "Guard${n}",
+        {"for": "n", "in": 2, "from": 0, "object": {"template": "Guard", "name": "Guard${n.number}",
            "overrides": {"Part": {"count": "${n}"}}}}]}]})");
   ASSERT_NE(root, nullptr);
   Part* p = root->GetComponent<Part>();
