@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "game/SceneWholeness.h"
 #include "mission/EnemiesHandler.h"
 #include "mission/LevelHandler.h"
 #include "platform/engine/Json.h"
@@ -20,6 +21,7 @@ std::vector<ContentCheck::Pass> ContentCheckPasses() {
       {"per-level lists", CheckPerLevelListsAgree},
       {"enemy totals", CheckEnemyTotalsSpawnable},
       {"bound controls", CheckControlsBound},
+      {"whole game", CheckGameIsWhole},
   };
 }
 
@@ -202,6 +204,26 @@ void CheckControlsBound(ContentCheck& check) {
                      std::string(what) + " \"" + o.Path() + "\" calls nothing when used and no component reads it");
       });
   }
+}
+
+void CheckGameIsWhole(ContentCheck& check) {
+  // A folder of a few scenes is not a game; what every class needs only holds for the whole one.
+  if (check.GetEngine().GetContent().SceneName(0).empty()) return;
+  WholenessSurvey survey(ShippedWholenessRules());
+  for (auto& scene : check.Scenes())
+    for (auto& root : scene.roots) survey.Add(scene.name, SceneBuilder::Dump(*root));
+  std::set<std::string> done;
+  for (auto named = survey.TakeTemplatesNamed(); !named.empty(); named = survey.TakeTemplatesNamed())
+    for (const std::string& name : named) {
+      if (!done.insert(name).second) continue;
+      try {
+        std::unique_ptr<GameObject> built = SceneBuilder(check.GetEngine()).BuildTemplate(name);
+        survey.Add("template " + name, SceneBuilder::Dump(*built));
+      } catch (const ContentError& e) {
+        check.Fail(e);
+      }
+    }
+  for (const std::string& problem : survey.Problems(GameComponentClasses())) check.Fail(check.Root(), "", problem);
 }
 
 }  // namespace hedgerow

@@ -18,5 +18,9 @@ void CheckPerLevelListsAgree(ContentCheck& check);
 void CheckEnemyTotalsSpawnable(ContentCheck& check);
 // Every button, toggle, slider and press trigger calls something when used, or a component reads it.
 void CheckControlsBound(ContentCheck& check);
+// For a whole game (a folder whose scenes.json lists its scenes): every game class is placed by a
+// scene or a template a scene spawns, every usable control is bound, and the references each class
+// needs are filled, with the shipped game's excuses (SceneWholeness).
+void CheckGameIsWhole(ContentCheck& check);
 
 }  // namespace hedgerow

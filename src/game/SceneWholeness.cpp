@@ -98,7 +98,7 @@ struct WholenessSurvey::State {
     }
   }
 
-  const WholenessRules& rules;
+  const WholenessRules rules;  // a copy: a survey may be handed a temporary
   std::vector<std::string> problems;
   std::map<std::string, std::set<std::string>> placedIn;  // class -> where it is placed
   std::set<std::string> templates;                        // named since the last take
@@ -127,14 +127,17 @@ std::vector<std::string> WholenessSurvey::Problems(const std::vector<std::string
   for (const std::string& cls : gameClasses) {
     auto placed = s.placedIn.find(cls);
     const bool isPlaced = placed != s.placedIn.end();
-    auto excuse = rules.notPlaced.find(cls);
-    if (!isPlaced && excuse == rules.notPlaced.end()) problems.push_back(cls + ": no shipped scene places this class");
-    if (isPlaced && excuse != rules.notPlaced.end())
-      problems.push_back(cls + ": listed as not placed (\"" + excuse->second + "\"), yet " + *placed->second.begin() +
+    const std::string* reason = nullptr;
+    for (const auto* listed : {&rules.notPlaced, &rules.beingPlaced})
+      if (auto e = listed->find(cls); e != listed->end()) reason = &e->second;
+    if (!isPlaced && !reason) problems.push_back(cls + ": no shipped scene places this class");
+    if (isPlaced && reason)
+      problems.push_back(cls + ": listed as not placed (\"" + *reason + "\"), yet " + *placed->second.begin() +
                          " places it");
   }
-  for (const auto& [cls, reason] : rules.notPlaced)
-    if (!known.count(cls)) problems.push_back(cls + ": listed as not placed, but the game has no such class");
+  for (const auto* listed : {&rules.notPlaced, &rules.beingPlaced})
+    for (const auto& [cls, reason] : *listed)
+      if (!known.count(cls)) problems.push_back(cls + ": listed as not placed, but the game has no such class");
   for (const auto& [cls, fields] : rules.requiredReferences)
     if (!known.count(cls)) problems.push_back(cls + ": has required references listed, but the game has no such class");
   for (const std::string& stale : s.staleExcuses)
@@ -219,6 +222,13 @@ WholenessRules ShippedWholenessRules() {
        "no shipped label carries eleven texts of its own; translated labels go through the language tables"},
       {"OnDisable_", "no shipped panel has work that must run when it closes"},
   };
+  // Being placed in the gameplay scenes right now (coordinated on the board); each line goes the
+  // moment its class is placed, or the check fails.
+  for (const char* cls :
+       {"Coin", "ControllerSwitchingLogic", "DI_Controller", "EdgeClimbTriggerActivate", "Gizmo",
+        "PickupObjectsManager", "PlayParkingAnimation", "RotatObject", "TargetRenderer", "Waypoint", "m_Enemy_Example",
+        "playerHealth", "playExtraSounds", "StarHitSoundPlay", "_GameManager", "PlayAudioClip"})
+    r.beingPlaced[cls] = "the gameplay scenes' wiring under way";
   r.requiredReferences = {
       {"MenuManager",
        {"MainMenuPanel", "TopPanel", "GunSelectionPanel", "_modeSelection", "loadingScreen", "ad_Loading"}},

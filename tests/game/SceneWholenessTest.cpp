@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/CoreRuntime.h"
+#include "game/ContentCheckPasses.h"
 #include "game/RegisterGame.h"
 #include "game/SceneWholeness.h"
 #include "platform/engine/Engine.h"
@@ -29,21 +33,8 @@ class Wholeness : public ::testing::Test {
   Engine engine;
 };
 
-// Classes and gaps of the gameplay scenes that are being wired right now. Each line goes when its
-// class is placed (the check fails on a line that no longer applies, so none can linger).
-WholenessRules WithGameplayWiringInProgress(WholenessRules rules) {
-  const char* wiring = "being wired into the gameplay scenes";
-  for (const char* cls :
-       {"Coin", "ControllerSwitchingLogic", "DI_Controller", "EdgeClimbTriggerActivate", "Gizmo",
-        "PickupObjectsManager", "PlayParkingAnimation", "RotatObject", "TargetRenderer", "Waypoint", "m_Enemy_Example",
-        "playerHealth", "playExtraSounds", "StarHitSoundPlay", "_GameManager", "PlayAudioClip"})
-    rules.notPlaced[cls] = wiring;
-  return rules;
-}
-
 TEST_F(Wholeness, EveryShippedClassIsPlacedEveryControlBoundEveryNeededReferenceFilled) {
-  const std::vector<std::string> problems =
-      CheckWholeness(engine, GameComponentClasses(), WithGameplayWiringInProgress(ShippedWholenessRules()));
+  const std::vector<std::string> problems = CheckWholeness(engine, GameComponentClasses(), ShippedWholenessRules());
   EXPECT_THAT(problems, IsEmpty()) << ::testing::PrintToString(problems);
 }
 
@@ -102,7 +93,8 @@ TEST_F(SmallSceneWholeness, ReportsUnboundControlsEmptyReferencesAndUnplacedClas
 TEST_F(SmallSceneWholeness, PassesWhenEveryGapIsExcusedAndReportsExcusesThatNoLongerApply) {
   WholenessRules rules;
   rules.requiredReferences = {{"RewardedVideo", {"RewardedVideoPanel"}}};
-  rules.notPlaced = {{"Delay", "not in this build"}, {"RewardedVideo", "stale: the scene places it"}};
+  rules.notPlaced = {{"RewardedVideo", "stale: the scene places it"}};
+  rules.beingPlaced = {{"Delay", "placed by work under way"}};
   rules.unboundControls = {{"Small:Canvas/Panel/Close", "closed by its panel"},
                            {"Small:Canvas/Panel/Hold", "read by its panel"},
                            {"Small:Canvas/Panel/Watch", "stale: it is bound"}};
@@ -134,6 +126,24 @@ TEST_F(SmallSceneWholeness, ARequiredFieldTheClassDoesNotHaveIsReported) {
   EXPECT_THAT(
       problems,
       ElementsAre("Small:P:RewardedVideo.panel: the class has no such field (the required list is out of date)"));
+}
+
+// `hedgerow check` runs the same survey over a folder that is a whole game (it lists its scenes).
+TEST(WholenessPass, FailsTheContentCheckOfAGameWithAnUnboundControl) {
+  ResetGameStatics();
+  const std::string dir = ::testing::TempDir() + "/wholeness-pass-" + std::to_string(::getpid());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/scenes");
+  std::ofstream(dir + "/scenes.json") << R"({"scenes": ["Menu"]})";
+  std::ofstream(dir + "/scenes/Menu.json") << R"({"objects": [{"name": "Play", "components": [{"type": "Button"}]}]})";
+  ContentCheck check(dir);
+  check.Run({{"builds", CheckEverythingBuilds}, {"whole game", CheckGameIsWhole}});
+  std::vector<std::string> messages;
+  for (auto& e : check.Errors()) messages.push_back(e.message);
+  EXPECT_THAT(messages, ::testing::Contains("Menu:Play: a control the player can use has no binding"));
+  EXPECT_THAT(messages, ::testing::Contains("SceneUIManager: no shipped scene places this class"));
+  std::filesystem::remove_all(dir);
+  ResetGameStatics();
 }
 
 }  // namespace
