@@ -26,6 +26,9 @@ namespace {
 
 constexpr const char* kLookX = "Mouse X";  // the look pad's axes
 constexpr const char* kLookY = "Mouse Y";
+constexpr const char* kMoveY = "Vertical";  // the move stick's forward axis
+constexpr float kArrivedMetres = 0.8f;
+constexpr int kWalkSteerFrames = 15;
 constexpr float kPadPerDegree = 0.25f;  // how far the thumb pushes the pad per degree still to turn
 constexpr int kStillFramesLimit = 10;
 constexpr float kDeadOnDegrees = 0.05f;
@@ -211,6 +214,16 @@ bool ParseNumber(const std::string& s, double& out) {
   }
 }
 
+// The shown object of that name (or path) nearest to `from`, for names many spawned objects share.
+GameObject* NearestShown(Engine& engine, const std::string& name, const Vec3& from) {
+  GameObject* best = nullptr;
+  engine.VisitObjects([&](GameObject& o) {
+    if (!o.ActiveInHierarchy() || o.Destroying() || (o.Name() != name && o.Path() != name)) return;
+    if (!best || glm::length(o.Position() - from) < glm::length(best->Position() - from)) best = &o;
+  });
+  return best;
+}
+
 }  // namespace
 
 void AddAimingCommands(Runner& runner) {
@@ -253,6 +266,40 @@ void AddAimingCommands(Runner& runner) {
                       if (seen && (seen == target || seen->IsChildOf(target))) return "";
                       return "expected aimed " + a[2] + ", the crosshair rests on " + (seen ? seen->Path() : "nothing");
                     });
+  runner.AddCommand(
+      "walk", "walk NAME [SECONDS]                  face the nearest shown NAME and walk up to it (default 10 s at most)",
+      [&runner](const std::vector<std::string>& a) -> std::string {
+        double limit = 10;
+        if (a.size() != 2 && (a.size() != 3 || !ParseNumber(a[2], limit) || !(limit > 0)))
+          return "usage: walk NAME [SECONDS]";
+        Engine& engine = runner.GetEngine();
+        Input& input = engine.System<Input>();
+        const double end = engine.GetTime().realTime + limit;
+        GameObject* camera = Camera(engine);
+        if (!camera) return "there is no player's view to turn in this scene";
+        GameObject* goal = NearestShown(engine, a[1], camera->Position());
+        if (!goal) return "no shown object \"" + a[1] + "\" in scene " + engine.ActiveSceneName();
+        Ref<GameObject> target(goal);
+        runner.Out().Line(engine.GetTime().gameTime, "walk", goal->Path());
+        // The thumb on the move stick, the view turned back on the goal every few steps.
+        while (target && target->ActiveInHierarchy() && engine.GetTime().realTime < end) {
+          camera = Camera(engine);
+          if (!camera) break;
+          Vec3 to = target->Position() - camera->Position();
+          to.y = 0.0f;
+          if (glm::length(to) < kArrivedMetres) break;
+          std::string error;
+          if (!TurnTowards(runner, *target, error) && !target) break;
+          input.SetVirtualAxis(kMoveY, 1.0f);
+          runner.StepFrames(kWalkSteerFrames);
+        }
+        input.SetVirtualAxis(kMoveY, 0.0f);
+        runner.StepFrames(1);
+        if (target && target->ActiveInHierarchy() && engine.GetTime().realTime >= end)
+          return fmt::format("could not reach {} in {} s: it is {:.1f} m away", a[1], limit,
+                             glm::length(target->Position() - Camera(engine)->Position()));
+        return "";
+      });
   runner.AddCommand("aim", "aim NAME                             turn the view until the crosshair rests on it",
                     [&runner](const std::vector<std::string>& a) -> std::string {
                       if (a.size() != 2) return "usage: aim NAME";

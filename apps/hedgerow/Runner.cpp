@@ -259,6 +259,12 @@ GameObject* Runner::FindObject(const std::string& name, std::string& error) cons
     }
     if (!all.empty()) o = all[0];
   }
+  if (!o && name.find('/') != std::string::npos) {
+    // Spawned objects (zombies, civilians) share their template's paths: the first one shown.
+    engine_->VisitObjects([&](GameObject& g) {
+      if (!o && g.ActiveInHierarchy() && g.Path() == name) o = &g;
+    });
+  }
   if (!o) error = "no object \"" + name + "\" in scene " + engine_->ActiveSceneName();
   return o;
 }
