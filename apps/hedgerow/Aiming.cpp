@@ -12,6 +12,7 @@
 #include "core/Constants.h"
 #include "mission/EnemyAi.h"
 #include "modes/ZombieController.h"
+#include "platform/fps/CameraController.h"
 #include "platform/fps/FPSPlayer.h"
 #include "platform/fps/WeaponBehavior.h"
 #include "platform/input/Input.h"
@@ -240,6 +241,19 @@ void AddAimingCommands(Runner& runner) {
                       const float apart = glm::length(first->Position() - second->Position());
                       if (apart <= metres) return "";
                       return fmt::format("expected near {} {} {}, found them {:.2f} m apart", a[2], a[3], a[4], apart);
+                    });
+  runner.AddCommand("expect fov",
+                    "expect fov DEGREES [TOLERANCE]       the player's field of view (within 0.5 degrees by default)",
+                    [&runner](const std::vector<std::string>& a) -> std::string {
+                      double want = 0, tolerance = 0.5;
+                      if ((a.size() != 3 && a.size() != 4) || !ParseNumber(a[2], want) ||
+                          (a.size() == 4 && (!ParseNumber(a[3], tolerance) || tolerance < 0)))
+                        return "usage: expect fov DEGREES [TOLERANCE]";
+                      GameObject* camera = Camera(runner.GetEngine());
+                      auto* view = camera ? camera->GetComponent<CameraController>() : nullptr;
+                      if (!view) return "there is no player's view in this scene";
+                      if (std::abs(view->fieldOfView - want) <= tolerance) return "";
+                      return fmt::format("expected fov {}, found {:.1f}", a[2], view->fieldOfView);
                     });
   runner.AddCommand("expect at",
                     "expect at NAME X Y Z [TOLERANCE]     the object stands there (within 0.1 m by default)",

@@ -16,6 +16,7 @@
 #include "platform/engine/Json.h"
 #include "platform/input/Input.h"
 #include "platform/input/Key.h"
+#include "platform/physics/Collider.h"
 #include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
@@ -260,10 +261,18 @@ GameObject* Runner::FindObject(const std::string& name, std::string& error) cons
     if (!all.empty()) o = all[0];
   }
   if (!o && name.find('/') != std::string::npos) {
-    // Spawned objects (zombies, civilians) share their template's paths: the first one shown.
+    // Spawned objects (zombies, civilians) share their template's paths: the first one shown,
+    // one that can still be hit before one whose collider is off (a body that has fallen).
+    GameObject* fallen = nullptr;
     engine_->VisitObjects([&](GameObject& g) {
-      if (!o && g.ActiveInHierarchy() && g.Path() == name) o = &g;
+      if (o || !g.ActiveInHierarchy() || g.Path() != name) return;
+      auto* c = g.GetComponent<Collider>();
+      if (c && !c->Enabled())
+        fallen = fallen ? fallen : &g;
+      else
+        o = &g;
     });
+    if (!o) o = fallen;
   }
   if (!o) error = "no object \"" + name + "\" in scene " + engine_->ActiveSceneName();
   return o;

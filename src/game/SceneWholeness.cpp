@@ -225,9 +225,8 @@ WholenessRules ShippedWholenessRules() {
   // Being placed in the gameplay scenes right now (coordinated on the board); each line goes the
   // moment its class is placed, or the check fails.
   for (const char* cls :
-       {"Coin", "ControllerSwitchingLogic", "DI_Controller", "EdgeClimbTriggerActivate", "Gizmo",
-        "PickupObjectsManager", "PlayParkingAnimation", "RotatObject", "TargetRenderer", "Waypoint", "m_Enemy_Example",
-        "playerHealth", "playExtraSounds", "StarHitSoundPlay", "_GameManager", "PlayAudioClip"})
+       {"DI_Controller", "EdgeClimbTriggerActivate", "Gizmo", "PlayParkingAnimation", "Waypoint", "m_Enemy_Example",
+        "playExtraSounds", "StarHitSoundPlay", "_GameManager", "PlayAudioClip"})
     r.beingPlaced[cls] = "the gameplay scenes' wiring under way";
   r.requiredReferences = {
       {"MenuManager",
