@@ -19,6 +19,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/EventTrigger.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiQuery.h"
 
 namespace hedgerow::runner {
@@ -29,7 +31,7 @@ constexpr const char* kLookX = "Mouse X";  // the look pad's axes
 constexpr const char* kLookY = "Mouse Y";
 constexpr const char* kMoveY = "Vertical";  // the move stick's forward axis
 constexpr float kArrivedMetres = 0.8f;
-constexpr int kWalkSteerFrames = 15;
+constexpr float kWalkWhileTurningDegrees = 30.0f;  // a wider turn is made standing
 constexpr float kPadPerDegree = 0.25f;  // how far the thumb pushes the pad per degree still to turn
 constexpr int kStillFramesLimit = 10;
 constexpr float kDeadOnDegrees = 0.05f;
@@ -255,6 +257,24 @@ void AddAimingCommands(Runner& runner) {
                       if (std::abs(view->fieldOfView - want) <= tolerance) return "";
                       return fmt::format("expected fov {}, found {:.1f}", a[2], view->fieldOfView);
                     });
+  runner.AddCommand("expect bar", "expect bar NAME MIN MAX               a slider's value (or an image's fill) lies between MIN and MAX",
+                    [&runner](const std::vector<std::string>& a) -> std::string {
+                      double low = 0, high = 0;
+                      if (a.size() != 5 || !ParseNumber(a[3], low) || !ParseNumber(a[4], high))
+                        return "usage: expect bar NAME MIN MAX";
+                      std::string error;
+                      GameObject* o = runner.Find(a[2], error);
+                      if (!o) return error;
+                      double value = 0;
+                      if (auto* slider = o->GetComponent<Slider>())
+                        value = slider->Value();
+                      else if (auto* image = o->GetComponent<Image>())
+                        value = image->FillAmount();
+                      else
+                        return "\"" + a[2] + "\" is neither a slider nor an image";
+                      if (value >= low && value <= high) return "";
+                      return fmt::format("expected bar {} between {} and {}, found {}", a[2], a[3], a[4], value);
+                    });
   runner.AddCommand("expect at",
                     "expect at NAME X Y Z [TOLERANCE]     the object stands there (within 0.1 m by default)",
                     [&runner](const std::vector<std::string>& a) -> std::string {
@@ -295,18 +315,19 @@ void AddAimingCommands(Runner& runner) {
         if (!goal) return "no shown object \"" + a[1] + "\" in scene " + engine.ActiveSceneName();
         Ref<GameObject> target(goal);
         runner.Out().Line(engine.GetTime().gameTime, "walk", goal->Path());
-        // The thumb on the move stick, the view turned back on the goal every few steps.
+        // One thumb on the move stick, the other turning the view onto the goal as the player goes.
         while (target && target->ActiveInHierarchy() && engine.GetTime().realTime < end) {
           camera = Camera(engine);
           if (!camera) break;
           Vec3 to = target->Position() - camera->Position();
           to.y = 0.0f;
           if (glm::length(to) < kArrivedMetres) break;
-          std::string error;
-          if (!TurnTowards(runner, *target, error) && !target) break;
-          input.SetVirtualAxis(kMoveY, 1.0f);
-          runner.StepFrames(kWalkSteerFrames);
+          const float turn = Wrap(YawPitch(to).x - YawPitch(camera->Forward()).x);
+          input.SetVirtualAxis(kLookX, std::clamp(turn * kPadPerDegree, -1.0f, 1.0f));
+          input.SetVirtualAxis(kMoveY, std::abs(turn) < kWalkWhileTurningDegrees ? 1.0f : 0.0f);
+          runner.StepFrames(1);
         }
+        input.SetVirtualAxis(kLookX, 0.0f);
         input.SetVirtualAxis(kMoveY, 0.0f);
         runner.StepFrames(1);
         if (target && target->ActiveInHierarchy() && engine.GetTime().realTime >= end)
