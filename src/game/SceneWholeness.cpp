@@ -232,7 +232,7 @@ WholenessRules ShippedWholenessRules() {
       {"MenuManager",
        {"MainMenuPanel", "TopPanel", "GunSelectionPanel", "_modeSelection", "loadingScreen", "ad_Loading"}},
       {"MainMenu_ViewPresenter", {"rewardedPopup", "claimRewardPopup", "coinsText"}},
-      {"TopPanel_ViewPresenter", {"coinsText", "levelText"}},
+      {"TopPanel_ViewPresenter", {"coinsText", "levelText", "muteToggle"}},
       {"RewardedVideo", {"RewardedVideoPanel"}},
       {"ChangeLanguage", {"tickImages"}},
       {"Delay", {"crossBtn"}},

@@ -23,6 +23,7 @@ void TopPanel_ViewPresenter::Reflect(TypeBuilder<TopPanel_ViewPresenter>& b) {
       .Field("backButton", &TopPanel_ViewPresenter::backButton)
       .Field("rankBars", &TopPanel_ViewPresenter::rankBars)
       .Field("NativeAdObject", &TopPanel_ViewPresenter::NativeAdObject)
+      .Field("muteToggle", &TopPanel_ViewPresenter::muteToggle)
       .Op("Update_Top_Panel", &TopPanel_ViewPresenter::Update_Top_Panel)
       .Op("OnClick_Back", &TopPanel_ViewPresenter::OnClick_Back)
       .Op("Consume_Energy", &TopPanel_ViewPresenter::Consume_Energy)
@@ -31,6 +32,8 @@ void TopPanel_ViewPresenter::Reflect(TypeBuilder<TopPanel_ViewPresenter>& b) {
 
 void TopPanel_ViewPresenter::FirstFrame() {
   menuManager = MenuManager::Instance;
+  // A menu entered again after muting would otherwise show "on" over a silent game.
+  if (muteToggle) muteToggle->SetIsOnWithoutNotify(GetEngine().System<Audio>().MasterVolume() > 0.0f);
   Update_Top_Panel();
 }
 

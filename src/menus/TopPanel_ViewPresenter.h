@@ -23,6 +23,8 @@ class TopPanel_ViewPresenter : public Component {
   Ref<GameObject> backButton;
   std::vector<Ref<GameObject>> rankBars;  // one per level step
   Ref<GameObject> NativeAdObject;
+  // The mute toggle, set on the first frame to what is heard: the volume outlives the scene.
+  Ref<Toggle> muteToggle;
 
   void FirstFrame() override;
 
