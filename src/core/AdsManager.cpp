@@ -1,7 +1,6 @@
 #include "core/AdsManager.h"
 
 #include "core/CoreRuntime.h"
-#include "core/RewardPeers.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 
@@ -119,19 +118,37 @@ void AdsManager::HideIconAds(GameObject* anchor, int index) {
 
 // ---------------------------------------------------------------- rewarded video
 
+void AdsManager::SetRewardListener(int kind, RewardListener* listener) {
+  if (kind >= 0 && kind < RewardMode::Count) rewardListeners_[kind] = listener;
+}
+
+RewardListener* AdsManager::RewardListenerFor(int kind) {
+  return kind >= 0 && kind < RewardMode::Count ? rewardListeners_[kind].Get() : nullptr;
+}
+
+bool AdsManager::GrantReward(int kind) {
+  RewardListener* listener = RewardListenerFor(kind);
+  if (listener) listener->TakeReward(kind);
+  return listener != nullptr;
+}
+
+void AdsManager::ClearRewardListeners() {
+  for (auto& listener : rewardListeners_) listener.Reset();
+}
+
 // The reward is granted when a video is found available, before it plays.
 void AdsManager::ShowRewarded() {
   AdService& ads = Ads();
   if (ads.IsRewardedAvailable(kRewardedPlacement)) {
     if (CURRMODE == MODE_FREECOINS) {
       Note("Rewarded MODE_FREECOINS");
-      RewardPeers::Grant(RewardPeers::OnCoinClaimReward);
+      GrantReward(MODE_FREECOINS);
     } else if (CURRMODE == MODE_DOUBLE_COINS) {
       Note("Rewarded MODE_DOUBLE_COINS ");
-      RewardPeers::Grant(RewardPeers::Double_Coins);
+      GrantReward(MODE_DOUBLE_COINS);
     } else if (CURRMODE == MODE_REVIVE) {
       Note("Rewarded MODE_REVIVE");
-      RewardPeers::Grant(RewardPeers::Revive_Video);
+      GrantReward(MODE_REVIVE);
     }
     ads.ShowRewarded(kRewardedPlacement);
   }

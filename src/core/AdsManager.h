@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GameNumbers.h"
+#include "core/RewardListener.h"
 #include "platform/engine/Component.h"
 
 namespace hedgerow {
@@ -16,12 +18,20 @@ struct AdEvent;
 class AdsManager : public Component {
  public:
   // What ShowRewarded grants; -1 for nothing. Process-wide; back to -1 after every ShowRewarded.
-  static inline int CURRMODE = -1;
-  static constexpr int MODE_FREECOINS = 1;
-  static constexpr int MODE_DOUBLE_COINS = 2;
-  static constexpr int MODE_REVIVE = 3;
+  static inline int CURRMODE = RewardMode::None;
+  static constexpr int MODE_FREECOINS = RewardMode::FreeCoins;
+  static constexpr int MODE_DOUBLE_COINS = RewardMode::DoubleCoins;
+  static constexpr int MODE_REVIVE = RewardMode::Revive;
   // Every rewarded video of the game.
-  static constexpr int kRewardedPlacement = 11;
+  static constexpr int kRewardedPlacement = AdPlacement::Rewarded;
+
+  // Who takes the rewards of one kind (a MODE_ value); null for none. The reference empties when
+  // the listener's object is gone. Process-wide.
+  static void SetRewardListener(int kind, RewardListener* listener);
+  static RewardListener* RewardListenerFor(int kind);
+  // Hands the reward of this kind to its listener; false when there is none.
+  static bool GrantReward(int kind);
+  static void ClearRewardListeners();
 
   // The live instance, set when created.
   static inline Ref<AdsManager> Instance;
@@ -58,6 +68,8 @@ class AdsManager : public Component {
   void Note(const std::string& line) const;
   void EnsureBannerView(int& view, const char* name);
   void ReleaseBannerViews();
+
+  static inline Ref<RewardListener> rewardListeners_[RewardMode::Count];
   void SubscribeHandlers();
 
   void onAdMediatorInitialization();

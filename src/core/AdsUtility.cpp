@@ -2,6 +2,7 @@
 
 #include "core/AdsManager.h"
 #include "core/CoreRuntime.h"
+#include "core/GameNumbers.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 
@@ -60,7 +61,7 @@ void AdsUtility::showRewardedVideo() { log("Rewarded Button Clicked... showRewar
 
 void AdsUtility::showExitAd() {
   if (Engine* engine = CoreRuntime::Current()) engine->GetServices().Ads().CallUtility("showExitDialog");
-  showAd(0);
+  showAd(AdPlacement::ExitInterstitial);
 }
 
 void AdsUtility::openRateApp() {

@@ -5,7 +5,6 @@
 #include "core/Constants.h"
 #include "core/CustomAnalytics.h"
 #include "core/RemoteValues.h"
-#include "core/RewardPeers.h"
 #include "core/_DataManager.h"
 
 namespace hedgerow {
@@ -17,7 +16,7 @@ void ResetCoreStatics() {
   _DataManager::Instance.Reset();
   CustomAnalytics::ConsentValue = -1;
   AdsUtility::storeWebHost = std::string(AdsUtility::kStoreWebHost);
-  RewardPeers::Clear();
+  AdsManager::ClearRewardListeners();
   RemoteValues::Discard();
 }
 

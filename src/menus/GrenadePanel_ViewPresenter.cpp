@@ -64,19 +64,6 @@ void GrenadePanel_ViewPresenter::Give_1_Grenade() {
   ShowCount();
 }
 
-bool GrenadePanel_ViewPresenter::GiveRewardedGrenade(Engine& engine) {
-  _DataManager* data = _DataManager::Instance.Get();
-  if (!data) return false;
-  int before = data->Grenade();
-  if (auto* panel = engine.FindObjectOfType<GrenadePanel_ViewPresenter>()) {
-    panel->Give_1_Grenade();
-  } else if (before < kMaxGrenades) {
-    // The video was watched: the grenade is not lost because no panel is open.
-    data->SetGrenade(before + 1);
-  }
-  return data->Grenade() > before;
-}
-
 void GrenadePanel_ViewPresenter::Reflect(TypeBuilder<GrenadePanel_ViewPresenter>& b) {
   using P = GrenadePanel_ViewPresenter;
   b.Field("btn_grenadeBuy", &P::btn_grenadeBuy)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mission/GrenadeReward.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -12,7 +13,7 @@ class Engine;
 // Buys grenades with coins, up to 10, each dearer than the last, and receives the grenade of a
 // rewarded video. Reads the count from the store on every activation; the price factor belongs to
 // the panel (one scene): it survives re-activations and starts again when the menu scene loads.
-class GrenadePanel_ViewPresenter : public Component {
+class GrenadePanel_ViewPresenter : public Component, public GrenadeReward {
  public:
   static constexpr int kMaxGrenades = 10;
   static constexpr float kPriceStep = 0.5f;  // added to the factor per grenade bought
@@ -32,13 +33,7 @@ class GrenadePanel_ViewPresenter : public Component {
 
   void Buy_Grenade();
   // The rewarded-video grenade: one more, unless 10 are already stored. The price factor stays.
-  void Give_1_Grenade();
-
-  // Entry point for the rewarded-video completion ("GetIndex" 3): gives the grenade through the
-  // active grenade panel of the running scene, so its counter shows it. With no active panel the
-  // grenade still goes to the store under the same limit, and any panel shows it when it next
-  // opens. Returns whether a grenade was given.
-  static bool GiveRewardedGrenade(Engine& engine);
+  void Give_1_Grenade() override;
 
   int GrenadeAmount() const { return grenadeAmount; }
 

@@ -4,6 +4,7 @@
 
 #include "core/Constants.h"
 #include "core/CustomAnalytics.h"
+#include "core/GameNumbers.h"
 #include "core/RemoteValues.h"
 #include "core/SettingsKeys.h"
 #include "core/_DataManager.h"
@@ -20,7 +21,6 @@ namespace hedgerow {
 namespace {
 constexpr const char* kGameplayScene = "Gameplay";
 constexpr const char* kChapterScene = "Chapter2";
-constexpr int kLastMode = 9;
 }  // namespace
 
 Menu_Gun* GunSelection_ViewPresenter::Gun(int index) const {
@@ -242,10 +242,10 @@ void GunSelection_ViewPresenter::CallBack_AD_Loading() {
 Routine GunSelection_ViewPresenter::Change_GameScene() {
   co_await WaitForSeconds(kSceneChangeDelay);
   int mode = Constants::modeSelection_Index;
-  if (mode == 0) {
+  if (mode == Mode::Chapter1) {
     GetEngine().LoadSceneAsync(kGameplayScene);
     CustomAnalytics::logDesignEvent("Loading_Enabled_Before_GamePlay");
-  } else if (mode >= 1 && mode <= kLastMode) {
+  } else if (mode >= 1 && mode <= Mode::Last) {
     GetEngine().LoadSceneAsync(kChapterScene);
     CustomAnalytics::logDesignEvent("Loading_Enabled_Before_Chapter2");
   }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameNumbers.h"
 #include "menus/Menu_Gun.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/Button.h"
@@ -25,8 +26,8 @@ class GunSelection_ViewPresenter : public Component {
   // Tips change every r seconds, r drawn per activation from this range.
   static constexpr float kMinTipSeconds = 2.0f, kMaxTipSeconds = 4.0f;
   static constexpr int kGetIndexGrenade = 3;
-  static constexpr int kBigBannerPlacement = 4;
-  static constexpr int kInterstitialPlacement = 2;
+  static constexpr int kBigBannerPlacement = AdPlacement::MenuBigBanner;
+  static constexpr int kInterstitialPlacement = AdPlacement::MenuInterstitial;
 
   Ref<GameObject> rewardedPopup;
   Ref<GameObject> BuyCoinBtn;

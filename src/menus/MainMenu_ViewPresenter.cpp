@@ -4,7 +4,6 @@
 #include "core/AdsUtility.h"
 #include "core/CustomAnalytics.h"
 #include "core/RemoteValues.h"
-#include "core/RewardPeers.h"
 #include "core/SettingsKeys.h"
 #include "core/_DataManager.h"
 #include "menus/MenuAds.h"
@@ -57,20 +56,20 @@ bool MainMenu_ViewPresenter::Singleton() {
     return false;
   }
   instance = this;
-  // The rewarded-video flow in core reaches the menu only through this slot.
-  RewardPeers::OnCoinClaimReward = [] {
-    MainMenu_ViewPresenter* menu = instance.Get();
-    if (!menu) return false;
-    menu->OnCoinClaimReward();
-    return true;
-  };
+  // The rewarded-video flow in core reaches the menu only as its listener.
+  AdsManager::SetRewardListener(AdsManager::MODE_FREECOINS, this);
   return true;
 }
 
 void MainMenu_ViewPresenter::Destroyed() {
   if (instance.Get() != this) return;
   instance.Reset();
-  RewardPeers::OnCoinClaimReward = nullptr;
+  if (AdsManager::RewardListenerFor(AdsManager::MODE_FREECOINS) == this)
+    AdsManager::SetRewardListener(AdsManager::MODE_FREECOINS, nullptr);
+}
+
+void MainMenu_ViewPresenter::TakeReward(int kind) {
+  if (kind == AdsManager::MODE_FREECOINS) OnCoinClaimReward();
 }
 
 void MainMenu_ViewPresenter::FirstFrame() {

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "core/RewardListener.h"
+#include "mission/CoinDisplay.h"
 #include "platform/engine/Component.h"
 
 namespace hedgerow {
@@ -10,7 +12,7 @@ class Text;
 
 // The main menu panel: play, links, the free-coins video and the exit panel. Lives one scene;
 // only the first panel of a scene registers, a second one destroys itself.
-class MainMenu_ViewPresenter : public Component {
+class MainMenu_ViewPresenter : public Component, public RewardListener, public CoinDisplay {
  public:
   // The one live main menu; the rewarded-video flow credits free coins through it.
   static inline Ref<MainMenu_ViewPresenter> instance;
@@ -32,6 +34,7 @@ class MainMenu_ViewPresenter : public Component {
   void Deactivated() override;
   void Frame() override;
   void Destroyed() override;
+  void TakeReward(int kind) override;
 
   void OnClick_Play();
   void watchVideo();
@@ -46,6 +49,7 @@ class MainMenu_ViewPresenter : public Component {
 
   // Puts the stored balance on the panel's coin label.
   void ShowCoins();
+  void RefreshCoins() override { ShowCoins(); }
 
   // The ads of the main menu once the ad-loading overlay is out of the way.
   void ShowAds();

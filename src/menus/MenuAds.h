@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+#include "core/GameNumbers.h"
+
 namespace hedgerow {
 
 class GameObject;
@@ -9,7 +11,7 @@ class GameObject;
 // scene has none, so a panel never has to test for it.
 class MenuAds {
  public:
-  static constexpr int kNativePlacement = 3;  // every native ad of the menu screens
+  static constexpr int kNativePlacement = AdPlacement::MenuNative;  // every native ad of the menu screens
 
   static void ShowBanner(int placement);
   static void ShowBigBanner(int placement);

@@ -1,12 +1,17 @@
 #include "menus/MenuChapters.h"
 
+#include "core/GameNumbers.h"
+
 namespace hedgerow {
 
 int MenuChapters::ChapterNumber(int mode) {
   switch (mode) {
-    case 7: return 4;
-    case 8: return 7;
-    case 9: return 8;
+    case Mode::Night:
+      return 4;
+    case Mode::Bike:
+      return 7;
+    case Mode::Car:
+      return 8;
     default: return mode + 1;
   }
 }

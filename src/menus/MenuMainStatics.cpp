@@ -1,6 +1,6 @@
 #include "menus/MenuMainStatics.h"
 
-#include "core/RewardPeers.h"
+#include "core/AdsManager.h"
 #include "menus/MainMenu_ViewPresenter.h"
 #include "menus/MenuManager.h"
 
@@ -9,7 +9,7 @@ namespace hedgerow {
 void ResetMainMenuStatics() {
   MenuManager::Instance.Reset();
   MainMenu_ViewPresenter::instance.Reset();
-  RewardPeers::OnCoinClaimReward = nullptr;
+  AdsManager::SetRewardListener(AdsManager::MODE_FREECOINS, nullptr);
 }
 
 }  // namespace hedgerow

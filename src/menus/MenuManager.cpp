@@ -3,6 +3,7 @@
 #include "core/Constants.h"
 #include "core/CoreRuntime.h"
 #include "core/CustomAnalytics.h"
+#include "core/GameNumbers.h"
 #include "core/RemoteValues.h"
 #include "core/SettingsKeys.h"
 #include "core/_DataManager.h"
@@ -22,8 +23,6 @@ template <class T>
 void SetActive(const Ref<T>& component, bool active) {
   if (component) component->Object().SetActive(active);
 }
-
-constexpr int kMenuBannerPlacement = 2;
 
 }  // namespace
 
@@ -112,7 +111,7 @@ void MenuManager::LoadScene(std::string sceneName) {
 }
 
 void MenuManager::Ad_Loading_CallBack() {
-  MenuAds::ShowBanner(kMenuBannerPlacement);
+  MenuAds::ShowBanner(AdPlacement::MenuBanner);
   MenuAds::ShowNative(nativeAD_MainMenu_GB.Get(), MenuAds::kNativePlacement);
 }
 

@@ -4,7 +4,6 @@
 #include "menus/GrenadePanel_ViewPresenter.h"
 #include "menus/GunSelection_ViewPresenter.h"
 #include "menus/Menu_Gun.h"
-#include "mission/MissionHudPeers.h"
 #include "platform/engine/Reflection.h"
 
 namespace hedgerow {
@@ -14,8 +13,6 @@ void RegisterShopComponents(Registry& registry) {
   registry.Register<GunSelection_ViewPresenter>("GunSelection_ViewPresenter");
   registry.Register<ArmorPanel_ViewPresenter>("ArmorPanel_ViewPresenter");
   registry.Register<GrenadePanel_ViewPresenter>("GrenadePanel_ViewPresenter");
-  // The rewarded-video panel gives its grenade through this slot.
-  MissionHudPeers::Give_1_Grenade = [](Engine& engine) { GrenadePanel_ViewPresenter::GiveRewardedGrenade(engine); };
 }
 
 }  // namespace hedgerow

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "mission/CoinDisplay.h"
 #include "platform/engine/Component.h"
 
 namespace hedgerow {
@@ -12,7 +13,7 @@ class Toggle;
 
 // The top bar over the menu panels: player level, coins, energy, mute and the back button.
 // Lives one scene.
-class TopPanel_ViewPresenter : public Component {
+class TopPanel_ViewPresenter : public Component, public CoinDisplay {
  public:
   static constexpr int kMaxEnergy = 6;  // a full energy bar
 
@@ -30,6 +31,7 @@ class TopPanel_ViewPresenter : public Component {
 
   // Also called by the shop panels after coins change.
   void Update_Top_Panel();
+  void RefreshCoins() override { Update_Top_Panel(); }
   void OnClick_Back();
   void Consume_Energy();
   void Mute(Toggle* muteToggle);

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "core/GameNumbers.h"
 #include "platform/engine/Component.h"
 
 namespace hedgerow {
@@ -10,12 +11,12 @@ namespace hedgerow {
 // the player in the vehicle and later puts him back on foot where the vehicle stands. One scene.
 class LevelHandler : public Component {
  public:
-  static constexpr int kLastMode = 9;
-  static constexpr int kSniperMode = 2;
-  static constexpr int kFreeZombieMode = 5;
-  static constexpr int kFreeCivilianMode = 6;
-  static constexpr int kBikeMode = 8;
-  static constexpr int kCarMode = 9;
+  static constexpr int kLastMode = Mode::Last;
+  static constexpr int kSniperMode = Mode::Sniper;
+  static constexpr int kFreeZombieMode = Mode::FreeZombie;
+  static constexpr int kFreeCivilianMode = Mode::FreeCivilian;
+  static constexpr int kBikeMode = Mode::Bike;
+  static constexpr int kCarMode = Mode::Car;
   static constexpr int kMissionRockets = 10;
   static constexpr double kFootHideDelay = 2.0;  // real seconds: on-foot play shows this long
   static constexpr double kFootGunDelay = 1.2;   // game seconds before the gun comes back

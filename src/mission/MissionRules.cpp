@@ -9,15 +9,17 @@
 #include "core/SettingsKeys.h"
 #include "core/_DataManager.h"
 #include "mission/BulletMover.h"
+#include "mission/ControlPanel.h"
+#include "mission/CoverSequence.h"
 #include "mission/EnemyAi.h"
 #include "mission/SceneUIManager.h"
-#include "mission/ShotPeers.h"
+#include "mission/ShotTarget.h"
 #include "mission/hitDirection.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/fps/DamageZone.h"
-#include "platform/fps/Fps.h"
 #include "platform/fps/FPSPlayer.h"
+#include "platform/fps/Fps.h"
 #include "platform/fps/NPCAttack.h"
 #include "platform/fps/NpcAI.h"
 #include "platform/fps/WanderingAI.h"
@@ -38,6 +40,11 @@ constexpr std::array<std::string_view, 8> kCrosshairTargetTags = {
     "Flesh", "Head", "Head_for_Knife", "Metal", "HeadCivilian", "FreeCivilians", "HeadZombie", "Zombie"};
 
 SceneUIManager* Hud() { return SceneUIManager::instance.Get(); }
+
+// The zombie or civilian on the object hit or among its parents; none for other bodies.
+void DamageTarget(GameObject& hit, float damage) {
+  if (auto* target = hit.GetComponentInParent<ShotTarget>()) target->ApplyDamage(damage);
+}
 
 void HudHeadShot() {
   if (SceneUIManager* hud = Hud()) hud->HeadShot();
@@ -92,6 +99,13 @@ bool MissionRules::CanPlaySound() { return engine_.Store().GetInt(Constants::sou
 
 // ---------------------------------------------------------------- weapons
 
+// The pick button is asked after every frame: the latest panel first, the scene search only
+// without one.
+ControlPanel* MissionRules::Controls() const {
+  if (ControlPanel* panel = ControlPanel::Instance.Get()) return panel;
+  return engine_.FindObjectOfType<ControlPanel>(true);
+}
+
 void MissionRules::WeaponFirstFrame(WeaponBehavior& /*weapon*/) { Constants::fired = false; }
 
 // The first pull of a mission is what alarms the soldiers.
@@ -104,8 +118,9 @@ void MissionRules::WeaponShot(WeaponBehavior& weapon) {
   // The progress store's own range: a count that would go below none stays as it is.
   if (left >= _DataManager::kMinGrenades && left <= _DataManager::kMaxGrenades) SettingsKeys::Grenade.Write(store, left);
   const int rounds = weapon.ammo + (weapon.bulletsPerClip > 0 ? weapon.bulletsLeft : 0);
-  if (rounds > 0 || !ShotPeers::GrenadeButton) return;
-  if (GameObject* button = ShotPeers::GrenadeButton(engine_)) button->SetActive(false);
+  if (rounds > 0) return;
+  ControlPanel* controls = Controls();
+  if (GameObject* button = controls ? controls->GrenadeButton() : nullptr) button->SetActive(false);
 }
 
 void MissionRules::HitObject(WeaponBehavior& weapon, const RaycastHit& hit, const Vec3& direction, bool isSecondCast) {
@@ -116,10 +131,8 @@ void MissionRules::HitObject(WeaponBehavior& weapon, const RaycastHit& hit, cons
       CharacterHit(weapon, hit, direction);
       break;
     case kZombieLayer:
-      if (ShotPeers::DamageZombie) ShotPeers::DamageZombie(target, kBodyHitDamage);
-      break;
     case kFreeCivilianLayer:
-      if (ShotPeers::DamageCivilian) ShotPeers::DamageCivilian(target, kBodyHitDamage);
+      DamageTarget(target, kBodyHitDamage);
       break;
     default:
       FpsRules::HitObject(weapon, hit, direction, isSecondCast);  // the framework's own way
@@ -174,13 +187,14 @@ void MissionRules::HeadShotHit(WeaponBehavior& weapon, const RaycastHit& hit, co
     for (GameObject* o = &target; o; o = o->Parent())
       for (PathMover* mover : o->GetComponents<PathMover>()) mover->Stop();
     Constants::headShotCounter += 1;
-    if (ShotPeers::DamageCivilian) ShotPeers::DamageCivilian(target, kHeadShotDamage);
+    DamageTarget(target, kHeadShotDamage);
     HudHeadShot();
   } else if (target.CompareTag("HeadZombie")) {
     if (hit.collider) hit.collider->SetEnabled(false);
-    if (ShotPeers::StopZombie) ShotPeers::StopZombie(target);
+    ShotTarget* zombie = target.GetComponentInParent<ShotTarget>();
+    if (zombie) zombie->StopAfterHeadShot(target);
     Constants::headShotCounter += 1;
-    if (ShotPeers::DamageZombie) ShotPeers::DamageZombie(target, kHeadShotDamage);
+    if (zombie) zombie->ApplyDamage(kHeadShotDamage);
     HudHeadShot();
   }
 }
@@ -220,7 +234,7 @@ void MissionRules::CharacterRemoved(CharacterDamage& /*character*/) {
   if (Constants::killCounter == Constants::totalEnemies)
     if (SceneUIManager* hud = Hud()) hud->GameComplete();
   if (Constants::tempKillCounter != Constants::zombiesInCover || Constants::coverIndex == Constants::totalCovers) return;
-  if (ShotPeers::ActiveNextCover) ShotPeers::ActiveNextCover(engine_);
+  if (CoverSequence* covers = CoverSequence::Instance.Get()) covers->ActiveNextCover();
   if (AudioManager* audio = AudioManager::Instance.Get()) audio->StopBgMusic();
 }
 
@@ -242,7 +256,8 @@ void MissionRules::PlayerFirstFrame(FPSPlayer& player) {
 void MissionRules::PlayerDamage(FPSPlayer& player, float damage, GameObject* /*attacker*/, bool /*isMeleeAttack*/) {
   if (player.invulnerable && player.armorHealth > 0.0f) {
     player.armorHealth -= damage;
-    Image* bar = ShotPeers::ArmorFillImage ? ShotPeers::ArmorFillImage(engine_) : nullptr;
+    ControlPanel* controls = Controls();
+    Image* bar = controls ? controls->ArmorFillImage() : nullptr;
     if (bar) {
       bar->SetFillAmount(player.armorHealth / kArmourBarScale);
       bar->color = Lerp(bar->color, kArmourSpentColor, static_cast<float>(engine_.GetTime().deltaTime));
@@ -294,12 +309,14 @@ void MissionRules::ZoomChanged(FPSPlayer& player, ZoomChange change) {
 }
 
 void MissionRules::ShowArmourBar(bool shown) {
-  Image* bar = ShotPeers::ArmorFillImage ? ShotPeers::ArmorFillImage(engine_) : nullptr;
+  ControlPanel* controls = Controls();
+  Image* bar = controls ? controls->ArmorFillImage() : nullptr;
   if (bar && bar->Object().Parent()) bar->Object().Parent()->SetActive(shown);
 }
 
 void MissionRules::ShowPickButton(bool shown) {
-  GameObject* button = ShotPeers::PickButton ? ShotPeers::PickButton(engine_) : nullptr;
+  ControlPanel* controls = Controls();
+  GameObject* button = controls ? controls->PickButton() : nullptr;
   if (button && button->ActiveSelf() != shown) button->SetActive(shown);
 }
 

@@ -3,6 +3,7 @@
 
 namespace hedgerow {
 
+class ControlPanel;
 class Engine;
 class GameObject;
 
@@ -50,6 +51,8 @@ class MissionRules : public FpsRules {
   void WanderingDead(WanderingAI& wanderer) override;
 
  private:
+  // The on-screen control panel of the running scene, if any.
+  ControlPanel* Controls() const;
   void CharacterHit(WeaponBehavior& weapon, const RaycastHit& hit, const Vec3& direction);
   void HeadShotHit(WeaponBehavior& weapon, const RaycastHit& hit, const Vec3& direction);
   void ShowArmourBar(bool shown);

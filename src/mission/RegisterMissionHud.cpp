@@ -1,7 +1,6 @@
 #include "mission/RegisterMissionHud.h"
 
-#include "core/RewardPeers.h"
-#include "mission/MissionHudPeers.h"
+#include "core/AdsManager.h"
 #include "mission/RewardedVideo.h"
 #include "mission/SceneUIManager.h"
 #include "platform/engine/Reflection.h"
@@ -15,9 +14,8 @@ void RegisterMissionHudComponents(Registry& registry) {
 
 void ResetMissionHudStatics() {
   SceneUIManager::instance.Reset();
-  RewardPeers::Double_Coins = nullptr;
-  RewardPeers::Revive_Video = nullptr;
-  MissionHudPeers::Clear();
+  AdsManager::SetRewardListener(AdsManager::MODE_DOUBLE_COINS, nullptr);
+  AdsManager::SetRewardListener(AdsManager::MODE_REVIVE, nullptr);
 }
 
 }  // namespace hedgerow

@@ -7,9 +7,8 @@ class Registry;
 // Makes the mission HUD's components (SceneUIManager, RewardedVideo) known to scene files.
 void RegisterMissionHudComponents(Registry& registry);
 
-// Puts the HUD's class-wide values back to their program-start values: the instance reference,
-// the facade's reward slots it fills, and the peer slots of MissionHudPeers. For tests, and for a
-// fresh run inside one process.
+// Puts the HUD's class-wide values back to their program-start values: the instance reference
+// and the facade's reward listeners it sets. For tests, and for a fresh run inside one process.
 void ResetMissionHudStatics();
 
 }  // namespace hedgerow

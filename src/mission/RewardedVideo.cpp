@@ -2,10 +2,12 @@
 
 #include "core/AdsManager.h"
 #include "core/AdsUtility.h"
+#include "core/GameNumbers.h"
 #include "core/SettingsKeys.h"
 #include "core/_DataManager.h"
+#include "mission/CoinDisplay.h"
+#include "mission/GrenadeReward.h"
 #include "mission/MissionCoins.h"
-#include "mission/MissionHudPeers.h"
 #include "mission/SceneUIManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
@@ -15,10 +17,6 @@
 namespace hedgerow {
 
 namespace {
-constexpr int kFreeCoinsIndex = 0;
-constexpr int kDoubleCoinsIndex = 1;
-constexpr int kReviveIndex = 2;
-constexpr int kGrenadeIndex = 3;
 constexpr int kFreeCoins = 100;
 }  // namespace
 
@@ -39,20 +37,20 @@ void RewardedVideo::Unsubscribe() {
 }
 
 void RewardedVideo::OnClick_Revive() {
-  SettingsKeys::GetIndex.Write(GetEngine().Store(), kReviveIndex);
+  SettingsKeys::GetIndex.Write(GetEngine().Store(), RewardIndex::Revive);
   AdsManager::CURRMODE = AdsManager::MODE_REVIVE;
   if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowRewarded();
 }
 
 void RewardedVideo::OnRewardedClick_Coins() {
-  SettingsKeys::GetIndex.Write(GetEngine().Store(), kFreeCoinsIndex);
+  SettingsKeys::GetIndex.Write(GetEngine().Store(), RewardIndex::FreeCoins);
   AdsManager::CURRMODE = AdsManager::MODE_FREECOINS;
   if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowRewarded();
 }
 
 void RewardedVideo::OnRewarded_DoubleCoins() {
   AdsManager::CURRMODE = AdsManager::MODE_DOUBLE_COINS;
-  SettingsKeys::GetIndex.Write(GetEngine().Store(), kDoubleCoinsIndex);
+  SettingsKeys::GetIndex.Write(GetEngine().Store(), RewardIndex::DoubleCoins);
   AdsUtility::showRewardedVideo();
 }
 
@@ -65,18 +63,31 @@ void RewardedVideo::ClosePanel() {
   if (RewardedVideoPanel) RewardedVideoPanel->SetActive(false);
 }
 
+bool RewardedVideo::GiveRewardedGrenade(Engine& engine) {
+  _DataManager* data = _DataManager::Instance.Get();
+  if (!data) return false;
+  const int before = data->Grenade();
+  if (auto* panel = engine.FindObjectOfType<GrenadeReward>()) {
+    panel->Give_1_Grenade();
+  } else if (before < _DataManager::kMaxGrenades) {
+    // The video was watched: the grenade is not lost because no panel is open.
+    data->SetGrenade(before + 1);
+  }
+  return data->Grenade() > before;
+}
+
 void RewardedVideo::RewardedVideoComplete() {
   Engine& engine = GetEngine();
   SettingsStore& store = engine.Store();
   _DataManager* data = _DataManager::Instance.Get();
   switch (SettingsKeys::GetIndex.Read(store)) {
-    case kFreeCoinsIndex:
+    case RewardIndex::FreeCoins:
       MissionCoins::CreditCoins(kFreeCoins);
-      if (MissionHudPeers::RefreshCoinDisplay) MissionHudPeers::RefreshCoinDisplay(engine);
+      for (CoinDisplay* display : engine.FindObjectsOfType<CoinDisplay>()) display->RefreshCoins();
       engine.GetLog().Info("Free coins given");
       ClosePanel();
       break;
-    case kDoubleCoinsIndex:
+    case RewardIndex::DoubleCoins:
       // The mission's score lives on the HUD; without one there is nothing to double.
       if (SceneUIManager* hud = SceneUIManager::instance.Get()) {
         const int score = hud->getTotalScore;
@@ -88,12 +99,12 @@ void RewardedVideo::RewardedVideoComplete() {
       engine.GetLog().Info("Double coins");
       ClosePanel();
       break;
-    case kReviveIndex:
+    case RewardIndex::Revive:
       if (SceneUIManager* hud = SceneUIManager::instance.Get()) hud->Revive_Video();
       engine.GetLog().Info("Revive Video");
       break;
-    case kGrenadeIndex:
-      if (MissionHudPeers::Give_1_Grenade) MissionHudPeers::Give_1_Grenade(engine);
+    case RewardIndex::Grenade:
+      GiveRewardedGrenade(engine);
       engine.GetLog().Info("Give Grenade");
       ClosePanel();
       break;

@@ -22,6 +22,10 @@ class RewardedVideo : public Component {
   void OnRewarded_DoubleCoins();
   void OnCrossClicked();
   void RewardedVideoComplete();
+  // The grenade of a rewarded video: to the scene's active grenade panel, or, with none open,
+  // to the store under the same limit (any panel shows it when it next opens). Returns whether a
+  // grenade was given.
+  static bool GiveRewardedGrenade(Engine& engine);
 
   static void Reflect(TypeBuilder<RewardedVideo>& b);
 

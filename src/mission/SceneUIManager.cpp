@@ -6,17 +6,19 @@
 #include "core/Constants.h"
 #include "core/CoreRuntime.h"
 #include "core/CustomAnalytics.h"
+#include "core/GameNumbers.h"
 #include "core/RemoteValues.h"
-#include "core/RewardPeers.h"
 #include "core/SettingsKeys.h"
 #include "core/_DataManager.h"
 #include "language/LanguageSwitch.h"
+#include "mission/LookControl.h"
 #include "mission/MissionCoins.h"
 #include "mission/MissionEventNames.h"
-#include "mission/MissionHudPeers.h"
+#include "mission/WeaponInventory.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/FPSPlayer.h"
+#include "platform/fps/NpcAI.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/services/Services.h"
@@ -33,17 +35,10 @@ namespace hedgerow {
 
 namespace {
 
-constexpr int kFreeZombieMode = 5;
-constexpr int kFreeCivilianMode = 6;
-constexpr int kNightMode = 7;
-constexpr int kBikeMode = 8;
-constexpr int kCarMode = 9;
 constexpr int kRainLevel = 1;
 constexpr int kGlassesTipLevel = 10;  // "Next" shows the glasses tip from this level index on
 constexpr double kNextHideBigBannerDelay = 1.5;
 constexpr double kHomeHideBigBannerDelay = 2.0;
-constexpr int kReviveIndex = 2;
-constexpr int kDoubleCoinsIndex = 1;
 
 const char* const kMenuScene = "MainMenu";
 const char* const kLoadingKey = "Loading";
@@ -63,8 +58,6 @@ void SetText(const Ref<Text>& label, const std::string& text) {
   if (label) label->text = text;
 }
 
-bool FreeMode(int mode) { return mode == kFreeZombieMode || mode == kFreeCivilianMode; }
-
 bool RemoteSwitchOn(const char* key) { return RemoteValues::Instance().getRemoteValue(key).LongValue() == 1; }
 
 }  // namespace
@@ -74,24 +67,20 @@ bool RemoteSwitchOn(const char* key) { return RemoteValues::Instance().getRemote
 void SceneUIManager::Created() {
   instance = this;
   CoreRuntime::Attach(GetEngine());
-  Ref<SceneUIManager> self(this);
-  RewardPeers::Double_Coins = [self] {
-    if (!self) return false;
-    self->Double_Coins();
-    return true;
-  };
-  RewardPeers::Revive_Video = [self] {
-    if (!self) return false;
-    self->Revive_Video();
-    return true;
-  };
+  AdsManager::SetRewardListener(AdsManager::MODE_DOUBLE_COINS, this);
+  AdsManager::SetRewardListener(AdsManager::MODE_REVIVE, this);
 }
 
 void SceneUIManager::Destroyed() {
-  // A later HUD may have taken the slots over; those stay.
+  // A later HUD may have taken the rewards over; those stay.
   if (instance.Get() != this) return;
-  RewardPeers::Double_Coins = nullptr;
-  RewardPeers::Revive_Video = nullptr;
+  for (int kind : {AdsManager::MODE_DOUBLE_COINS, AdsManager::MODE_REVIVE})
+    if (AdsManager::RewardListenerFor(kind) == this) AdsManager::SetRewardListener(kind, nullptr);
+}
+
+void SceneUIManager::TakeReward(int kind) {
+  if (kind == AdsManager::MODE_DOUBLE_COINS) Double_Coins();
+  if (kind == AdsManager::MODE_REVIVE) Revive_Video();
 }
 
 void SceneUIManager::FirstFrame() { StartMission(); }
@@ -102,8 +91,8 @@ void SceneUIManager::StartMission() {
   const int level = Constants::levelSelected;
   AdsManager* ads = Ads();
 
-  if (FreeMode(mode)) SetText(killCounterText, "0");  // no kill total in these modes
-  if (mode != kNightMode) SetActive(nightMode_BTN, false);
+  if (Mode::IsFree(mode)) SetText(killCounterText, "0");  // no kill total in these modes
+  if (mode != Mode::Night) SetActive(nightMode_BTN, false);
   if (ads) {
     ads->HideNativeAds(kMenuNativePlace);
     ads->HideNativeAds(kNativePlace);
@@ -155,7 +144,7 @@ void SceneUIManager::ShowTip() {
 }
 
 void SceneUIManager::Frame() {
-  if (FreeMode(Constants::modeSelection_Index)) return;
+  if (Mode::IsFree(Constants::modeSelection_Index)) return;
   SetText(killCounterText, std::to_string(Constants::killCounter) + "/" + std::to_string(Constants::totalEnemies));
 }
 
@@ -186,17 +175,17 @@ void SceneUIManager::ApplyLevelLook() {
 void SceneUIManager::ApplyModeLook() {
   RenderSettings& render = GetEngine().System<RenderSettings>();
   switch (Constants::modeSelection_Index) {
-    case kFreeZombieMode:
+    case Mode::FreeZombie:
       LogEvent("_Started");
       ApplyLook(zombieModeAmbience);
       SetActive(dayAmbiance.dustParticle, false);
       SetActive(nightAmbiance.dustParticle, false);
       SetActive(zombieModeAmbience.dustParticle, true);
       break;
-    case kFreeCivilianMode:
+    case Mode::FreeCivilian:
       LogEvent("_Started");  // the level's own look stays
       break;
-    case kNightMode: {
+    case Mode::Night: {
       LogEvent("_Started");
       // Zombie sky over the night mode's light.
       ApplyLook(nightModeAmbience);
@@ -206,8 +195,8 @@ void SceneUIManager::ApplyModeLook() {
       SetActive(zombieModeAmbience.dustParticle, true);
       break;
     }
-    case kBikeMode:
-    case kCarMode:
+    case Mode::Bike:
+    case Mode::Car:
       // Vehicle chapters ride in daylight with the sun off.
       render.skybox = dayAmbiance.skyBox;
       render.ambientSkyColor = dayAmbiance.skyColor;
@@ -219,11 +208,11 @@ void SceneUIManager::ApplyModeLook() {
       SetActive(dayAmbiance.dustParticle, true);
       LogEvent("_Started");
       break;
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
+    case Mode::Chapter1:
+    case Mode::Chapter2:
+    case Mode::Sniper:
+    case Mode::Chapter4:
+    case Mode::Chapter5:
       LogEvent("_Started");
       break;
     default:
@@ -244,7 +233,8 @@ void SceneUIManager::GameComplete() {
 
 void SceneUIManager::GameOver() {
   StartRoutine(waitForDialogue(0));
-  if (MissionHudPeers::HideEnemyTargetMarkers) MissionHudPeers::HideEnemyTargetMarkers(GetEngine());
+  for (NpcAI* enemy : GetEngine().FindObjectsOfType<NpcAI>(true))
+    if (GameObject* marker = enemy->targetMarker.Get()) marker->SetActive(false);
 }
 
 Routine SceneUIManager::waitForDialogue(int i) {
@@ -409,9 +399,10 @@ void SceneUIManager::AutoFire(Toggle* isAutoFire) {
 }
 
 void SceneUIManager::ZoomSmooth(bool value) {
-  if (!smoothMouseLook || !MissionHudPeers::SetLookSensitivity) return;
+  auto* look = dynamic_cast<LookControl*>(smoothMouseLook.Get());
+  if (!look) return;
   const float sensitivity = value ? kZoomedLookSensitivity : kLookSensitivity;
-  MissionHudPeers::SetLookSensitivity(*smoothMouseLook, sensitivity, sensitivity);
+  look->SetLookSensitivity(sensitivity, sensitivity);
 }
 
 void SceneUIManager::ZoomSliderActive(bool t) {
@@ -566,13 +557,13 @@ void SceneUIManager::LoadMenuInBackground() { GetEngine().LoadSceneAsync(kMenuSc
 // ---------------------------------------------------------------- rewards and revive
 
 void SceneUIManager::Show_RewardedVideo_ReviewVideo() {
-  SettingsKeys::GetIndex.Write(GetEngine().Store(), kReviveIndex);
+  SettingsKeys::GetIndex.Write(GetEngine().Store(), RewardIndex::Revive);
   AdsManager::CURRMODE = AdsManager::MODE_REVIVE;
   if (AdsManager* ads = Ads()) ads->ShowRewarded();
 }
 
 void SceneUIManager::Show_RewardedVideo_DoubleCoins() {
-  SettingsKeys::GetIndex.Write(GetEngine().Store(), kDoubleCoinsIndex);
+  SettingsKeys::GetIndex.Write(GetEngine().Store(), RewardIndex::DoubleCoins);
   AdsManager::CURRMODE = AdsManager::MODE_DOUBLE_COINS;
   if (AdsManager* ads = Ads()) ads->ShowRewarded();
 }
@@ -638,13 +629,13 @@ void SceneUIManager::WatchVideoToClaim_Weapon() {
 }
 
 void SceneUIManager::ClaimWeapon() {
-  Component* weapons = player_weapons_script.Get();
-  if (weapons && MissionHudPeers::ClaimGun) MissionHudPeers::ClaimGun(*weapons, whichWeaponTo_Claim);
+  auto* weapons = dynamic_cast<WeaponInventory*>(player_weapons_script.Get());
+  if (weapons) weapons->MarkClaimedGun(whichWeaponTo_Claim);
   // Elsewhere the gun comes with the next re-equip (leaving a vehicle, for one).
   const int chapter = SettingsKeys::ChapterSelected.Read(GetEngine().Store());
   bool equipNow = false;
   for (int c : kClaimEquipsAtOnce) equipNow = equipNow || c == chapter;
-  if (equipNow && weapons && MissionHudPeers::RunWeaponSetUp) MissionHudPeers::RunWeaponSetUp(*weapons);
+  if (equipNow && weapons) weapons->RunWeaponSetUp();
   SetActive(cancel_Button, false);
   SetActive(watchVideo_Button, false);
   SetActive(continue_Button, true);

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GameNumbers.h"
+#include "core/RewardListener.h"
 #include "mission/AmbianceSettings.h"
 #include "mission/MissionFieldTraits.h"
 #include "platform/engine/Component.h"
@@ -21,7 +23,7 @@ class Toggle;
 // with counting numbers, or the failure screen), handles every dialog button, and grants the
 // rewarded-video rewards and the weapon claim. Fields live one scene; coins and progress go to
 // the store; the mission counters are the shared game state.
-class SceneUIManager : public Component {
+class SceneUIManager : public Component, public RewardListener {
  public:
   // Outcome arithmetic.
   static constexpr int kCoinsPerKill = 100;
@@ -42,15 +44,15 @@ class SceneUIManager : public Component {
   static constexpr float kZoomedLookSensitivity = 0.01f;
   static constexpr float kLookSensitivity = 0.16f;
   // Ad placements of the mission.
-  static constexpr int kSmallBannerPlace = 6;
-  static constexpr int kBigBannerPlace = 9;
-  static constexpr int kNativePlace = 9;
-  static constexpr int kMenuNativePlace = 3;
-  static constexpr int kOutcomeInterstitialPlace = 7;
-  static constexpr int kPauseInterstitialPlace = 9;
-  static constexpr int kRestartInterstitialPlace = 5;
-  static constexpr int kHomeInterstitialPlace = 12;
-  static constexpr int kRewardedPlace = 11;
+  static constexpr int kSmallBannerPlace = AdPlacement::GameplayBanner;
+  static constexpr int kBigBannerPlace = AdPlacement::GameplayBigBanner;
+  static constexpr int kNativePlace = AdPlacement::GameplayNative;
+  static constexpr int kMenuNativePlace = AdPlacement::MenuNative;
+  static constexpr int kOutcomeInterstitialPlace = AdPlacement::OutcomeInterstitial;
+  static constexpr int kPauseInterstitialPlace = AdPlacement::PauseInterstitial;
+  static constexpr int kRestartInterstitialPlace = AdPlacement::RestartInterstitial;
+  static constexpr int kHomeInterstitialPlace = AdPlacement::HomeInterstitial;
+  static constexpr int kRewardedPlace = AdPlacement::Rewarded;
 
   // Weapon-claim pop-up.
   Ref<GameObject> claimWeaponPopup;
@@ -61,14 +63,14 @@ class SceneUIManager : public Component {
   std::vector<Ref<Image>> weaponImages;
   std::vector<bool> isClaimWeaponLevel;  // by level index
   int whichWeaponTo_Claim = 6;
-  Ref<Component> player_weapons_script;  // the weapon inventory (PlayerWeapons), see MissionHudPeers
+  Ref<Component> player_weapons_script;  // the weapon inventory (PlayerWeapons), see WeaponInventory
 
   Ref<GameObject> gameCompleteStars;
   Ref<Toggle> autoFire;
   Ref<GameObject> nightModeEffect;
   Ref<GameObject> nightMode_BTN;
   Ref<FPSPlayer> fPSPlayer;  // the on-foot player; the level set-up moves it off a vehicle
-  Ref<Component> smoothMouseLook;  // the look component (SmoothMouseLook), see MissionHudPeers
+  Ref<Component> smoothMouseLook;  // the look component (SmoothMouseLook), see LookControl
   Ref<GameObject> mirrorEffect;
   Ref<GameObject> ad_Loading;  // carries the ad-loading overlay
   Ref<GameObject> rain;
@@ -113,6 +115,7 @@ class SceneUIManager : public Component {
   void FirstFrame() override;
   void Frame() override;
   void Destroyed() override;
+  void TakeReward(int kind) override;
 
   // Outcome
   void GameComplete();

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "mission/ShotTarget.h"
 #include "platform/engine/Component.h"
 
 namespace hedgerow {
@@ -14,7 +15,7 @@ class Rigidbody;
 // A civilian of the free civilian mode, walking or driving along its path: shot or run over by the
 // bike it dies, drops its coin, is removed `destroyTime` seconds later and replaced on its path.
 // One scene.
-class FreeModeCivilians : public Component {
+class FreeModeCivilians : public Component, public ShotTarget {
  public:
   static constexpr int kCoinChild = 1;
   static constexpr float kRunOverDamage = 1000.0f;
@@ -31,7 +32,7 @@ class FreeModeCivilians : public Component {
   void FirstFrame() override;
   void TriggerEnter(Collider& other) override;
 
-  void ApplyDamage(float damage);
+  void ApplyDamage(float damage) override;
   Routine RemoveAfterDeath();
 
   PathMover* Mover() const { return mover_.Get(); }

@@ -82,6 +82,11 @@ void ZombieController::SetMotion(bool attacking) {
   m_Animator->SetBool("Walk", !attacking);
 }
 
+void ZombieController::StopAfterHeadShot(GameObject& head) {
+  SetEnabled(false);
+  if (auto* agent = head.GetComponentInParent<NavAgent>()) agent->SetEnabled(false);
+}
+
 void ZombieController::ApplyDamage(float damage) {
   health -= damage;
   for (auto& binding : onDamage_Event) binding.Invoke();

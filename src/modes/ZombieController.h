@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "mission/ShotTarget.h"
 #include "platform/engine/Component.h"
 
 namespace hedgerow {
@@ -14,7 +15,7 @@ class Rigidbody;
 // One zombie of the free zombie mode: walks to the player on the navigation areas, attacks when
 // close (the blow itself is DamagePlayer, bound to the attack animation), dies after its health is
 // spent, drops its coin and is removed `destroyTime` seconds later. One scene.
-class ZombieController : public Component {
+class ZombieController : public Component, public ShotTarget {
  public:
   static constexpr int kCoinChild = 2;
 
@@ -35,7 +36,9 @@ class ZombieController : public Component {
   void FirstFrame() override;
   void Frame() override;
 
-  void ApplyDamage(float damage);
+  void ApplyDamage(float damage) override;
+  // A zombie shot in the head stops where it stands: its controller and its agent.
+  void StopAfterHeadShot(GameObject& head) override;
   void DamagePlayer();
   Routine RemoveAfterDeath();
 

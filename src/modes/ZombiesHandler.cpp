@@ -23,6 +23,7 @@ void ZombiesHandler::Reflect(TypeBuilder<ZombiesHandler>& b) {
 
 void ZombiesHandler::FirstFrame() {
   instance = this;
+  CoverSequence::Instance = this;
   Constants::zombiesInCover = 0;
   Constants::totalCovers = 0;
   Constants::coverIndex = 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "mission/CoverSequence.h"
 #include "platform/engine/Component.h"
 
 namespace hedgerow {
@@ -8,7 +9,7 @@ namespace hedgerow {
 // The zombie cover mode of a level: its covers (the children of the level's root) wake one at a
 // time, in child order; the live one is where the guidance points. The counters live in the shared
 // game state (Constants). One scene.
-class ZombiesHandler : public Component {
+class ZombiesHandler : public Component, public CoverSequence {
  public:
   static inline Ref<ZombiesHandler> instance;  // process-wide; reads empty once its scene is gone
 
@@ -17,7 +18,7 @@ class ZombiesHandler : public Component {
   void FirstFrame() override;
 
   // Wakes the next cover, if any is left; called when the live cover's last zombie dies.
-  void ActiveNextCover();
+  void ActiveNextCover() override;
 
   GameObject* LevelRoot() const { return levelRoot_.Get(); }
 

@@ -1,10 +1,11 @@
 #include "player/LookAt.h"
 
 #include "core/Constants.h"
+#include "core/GameNumbers.h"
 
 namespace hedgerow {
 
-bool LookAt::UsedInMode(int mode) { return mode == 0 || mode == 3 || mode == 4; }
+bool LookAt::UsedInMode(int mode) { return mode == Mode::Chapter1 || mode == Mode::Chapter4 || mode == Mode::Chapter5; }
 
 bool LookAt::KeepForMode() {
   if (UsedInMode(Constants::modeSelection_Index)) return true;

@@ -1,38 +1,20 @@
 #include "player/PlayerControls_ViewPresenter.h"
 
 #include "core/SettingsKeys.h"
-#include "mission/ShotPeers.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
 namespace hedgerow {
 
-namespace {
-
-PlayerControls_ViewPresenter* Panel(Engine& engine) {
-  PlayerControls_ViewPresenter* panel = PlayerControls_ViewPresenter::instance.Get();
-  if (panel && &panel->GetEngine() == &engine) return panel;
-  return engine.FindObjectOfType<PlayerControls_ViewPresenter>(true);
-}
-
-}  // namespace
-
 void PlayerControls_ViewPresenter::Created() {
   instance = this;
-  ShotPeers::ArmorFillImage = [](Engine& engine) -> Image* {
-    PlayerControls_ViewPresenter* panel = Panel(engine);
-    return panel ? panel->armorFillImage.Get() : nullptr;
-  };
-  ShotPeers::PickButton = [](Engine& engine) -> GameObject* {
-    PlayerControls_ViewPresenter* panel = Panel(engine);
-    return panel ? panel->pickButton.Get() : nullptr;
-  };
-  ShotPeers::GrenadeButton = [](Engine& engine) -> GameObject* {
-    PlayerControls_ViewPresenter* panel = Panel(engine);
-    return panel ? panel->grenadeButton.Get() : nullptr;
-  };
+  ControlPanel::Instance = this;
 }
+
+Image* PlayerControls_ViewPresenter::ArmorFillImage() const { return armorFillImage.Get(); }
+GameObject* PlayerControls_ViewPresenter::PickButton() const { return pickButton.Get(); }
+GameObject* PlayerControls_ViewPresenter::GrenadeButton() const { return grenadeButton.Get(); }
 
 void PlayerControls_ViewPresenter::Destroyed() {
   if (instance.Get() == this) instance.Reset();

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "mission/ControlPanel.h"
 #include "platform/engine/Component.h"
 
 namespace hedgerow {
@@ -10,8 +11,8 @@ class Image;
 
 // The look of the on-foot control panel: the pick-up button (shown by the shot rules when there
 // is something to pick up), the grenade button (only with grenades in store) and the crouch
-// button's picture. The shot rules reach its objects through ShotPeers. One scene.
-class PlayerControls_ViewPresenter : public Component {
+// button's picture. The shot rules reach its objects as a ControlPanel. One scene.
+class PlayerControls_ViewPresenter : public Component, public ControlPanel {
  public:
   Ref<Image> armorFillImage;  // the shot rules fill it; its parent is the armour bar
   Ref<GameObject> pickButton;
@@ -29,6 +30,10 @@ class PlayerControls_ViewPresenter : public Component {
   void Created() override;
   void FirstFrame() override;
   void Destroyed() override;
+
+  Image* ArmorFillImage() const override;
+  GameObject* PickButton() const override;
+  GameObject* GrenadeButton() const override;
 
   static void Reflect(TypeBuilder<PlayerControls_ViewPresenter>& b);
 };

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/Constants.h"
+#include "core/GameNumbers.h"
 #include "core/SettingsKeys.h"
-#include "mission/MissionHudPeers.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -52,18 +52,12 @@ WeaponBehavior* PlayerWeapons::Grenade(int index) const {
 
 bool PlayerWeapons::SoundOn() const { return SettingsKeys::soundPref.Read(GetEngine().Store()) == 1; }
 
-void PlayerWeapons::Created() {
-  // The mission controller's weapon claim reaches the inventory through these.
-  MissionHudPeers::ClaimGun = [](Component& c, int gun) {
-    if (auto* weapons = dynamic_cast<PlayerWeapons*>(&c)) {
-      weapons->isClaimingGun = true;
-      weapons->claimedGunIndex = gun;
-    }
-  };
-  MissionHudPeers::RunWeaponSetUp = [](Component& c) {
-    if (auto* weapons = dynamic_cast<PlayerWeapons*>(&c)) weapons->Start();
-  };
+void PlayerWeapons::MarkClaimedGun(int gun) {
+  isClaimingGun = true;
+  claimedGunIndex = gun;
 }
+
+void PlayerWeapons::RunWeaponSetUp() { Start(); }
 
 void PlayerWeapons::FirstFrame() { Start(); }
 
@@ -129,17 +123,25 @@ void PlayerWeapons::Start() {
   // 8. The slots the mode allows.
   const int mode = Constants::modeSelection_Index;
   switch (mode) {
-    case 0: case 1: case 3: case 4: case 7: case 8: case 9:
+    case Mode::Chapter1:
+    case Mode::Chapter2:
+    case Mode::Chapter4:
+    case Mode::Chapter5:
+    case Mode::Night:
+    case Mode::Bike:
+    case Mode::Car:
       firstWeapon = Constants::gunSelected + 1;
       // The chosen gun cycles too, as a claimed or re-armed one does: the start's next-weapon hold
       // then reaches it even when a lower slot holds another gun the store has unlocked.
       if (WeaponBehavior* w = Slot(firstWeapon)) w->haveWeapon = w->cycleSelect = true;
       break;
-    case 2: case 5: case 6: {
+    case Mode::Sniper:
+    case Mode::FreeZombie:
+    case Mode::FreeCivilian: {
       if (setUpSelection_.Running()) StopRoutine(setUpSelection_);
       for (int i = 0; i < SlotCount(); ++i)
         if (WeaponBehavior* w = Slot(i)) w->haveWeapon = w->cycleSelect = w->addsToTotalWeaps = false;
-      const int only = mode == 2 ? 5 : 1;
+      const int only = mode == Mode::Sniper ? 5 : 1;
       firstWeapon = only;
       if (WeaponBehavior* w = Slot(only)) w->haveWeapon = w->cycleSelect = true;
       setUpSelection_ = StartRoutine(SelectWeapon(only, false, false));

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "mission/WeaponInventory.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
 
@@ -20,7 +21,7 @@ class WeaponBehavior;
 // the gun chosen in the menus (or claimed in the mission) brought into the hand. One scene.
 //
 // Slot 0 is the empty hand; slot g + 1 holds menu gun g. Times are game time.
-class PlayerWeapons : public Component {
+class PlayerWeapons : public Component, public WeaponInventory {
  public:
   static constexpr float kSwitchLockout = 0.87f;      // no input for this long after a switch begins
   static constexpr float kSprintSwitchLockout = 0.44f;
@@ -100,7 +101,9 @@ class PlayerWeapons : public Component {
   WeaponBehavior* Slot(int index) const;
   int SlotCount() const { return static_cast<int>(weaponOrder.size()); }
 
-  void Created() override;
+  void MarkClaimedGun(int gun) override;
+  void RunWeaponSetUp() override;
+
   void FirstFrame() override;
   void Frame() override;
   void AfterFrame() override;

@@ -1,7 +1,5 @@
 #include "player/RegisterPlayer.h"
 
-#include "mission/MissionHudPeers.h"
-#include "mission/ShotPeers.h"
 #include "platform/engine/Reflection.h"
 #include "player/DI_Controller.h"
 #include "player/InputControl.h"
@@ -27,12 +25,7 @@ void RegisterPlayerComponents(Registry& registry) {
 
 void ResetPlayerStatics() {
   PlayerControls_ViewPresenter::instance.Reset();
-  ShotPeers::ArmorFillImage = nullptr;
-  ShotPeers::PickButton = nullptr;
-  ShotPeers::GrenadeButton = nullptr;
-  MissionHudPeers::ClaimGun = nullptr;
-  MissionHudPeers::RunWeaponSetUp = nullptr;
-  MissionHudPeers::SetLookSensitivity = nullptr;
+  ControlPanel::Instance.Reset();
   LaserScope::ClearOnCharacterDied();
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "mission/LevelHandler.h"
-#include "mission/MissionHudPeers.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/CameraController.h"
 #include "platform/fps/Fps.h"
@@ -30,13 +29,9 @@ float SmoothMouseLook::ClampAngle(float angle, float min, float max) {
   return std::clamp(std::fmod(angle, 360.0f), min, max);
 }
 
-void SmoothMouseLook::Created() {
-  MissionHudPeers::SetLookSensitivity = [](Component& c, float x, float y) {
-    if (auto* look = dynamic_cast<SmoothMouseLook*>(&c)) {
-      look->XSensitivity = x;
-      look->YSensitivity = y;
-    }
-  };
+void SmoothMouseLook::SetLookSensitivity(float x, float y) {
+  XSensitivity = x;
+  YSensitivity = y;
 }
 
 void SmoothMouseLook::FirstFrame() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "mission/LookControl.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -9,7 +10,7 @@ class InputControl;
 // The on-foot look: turns the record's look deltas (with the weapons' recoil) into the yaw and
 // pitch the framework reads, and the on-screen look stick straight into this object's local
 // rotation. Nothing moves while the game is stopped. One scene.
-class SmoothMouseLook : public Component {
+class SmoothMouseLook : public Component, public LookControl {
  public:
   Ref<InputControl> InputComponent;
   Ref<GameObject> playerObj;
@@ -52,7 +53,7 @@ class SmoothMouseLook : public Component {
   // The remainder of `angle` by 360 (keeping its sign), clamped to [min, max].
   static float ClampAngle(float angle, float min, float max);
 
-  void Created() override;
+  void SetLookSensitivity(float x, float y) override;
   void FirstFrame() override;
   void Frame() override;
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/GameNumbers.h"
 #include "platform/engine/Component.h"
 
 namespace hedgerow {
@@ -11,7 +12,7 @@ namespace hedgerow {
 // The overlay is opened and closed many times in one scene and keeps its callbacks between uses.
 class FakeLoadingAdHandler : public Component {
  public:
-  static constexpr int kAdPlacement = 12;  // banner and native ad of the overlay
+  static constexpr int kAdPlacement = AdPlacement::Overlay;  // banner and native ad of the overlay
 
   std::vector<Binding> onEnable;
   std::vector<Binding> onDisable;

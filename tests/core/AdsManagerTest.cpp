@@ -6,7 +6,6 @@
 
 #include "CoreFixture.h"
 #include "core/AdsManager.h"
-#include "core/RewardPeers.h"
 
 using namespace hedgerow;
 
@@ -38,17 +37,18 @@ struct AdsWorld : test::CoreWorld {
 
 // Stands in for the main menu and the gameplay HUD; notes whether the video had been shown
 // when the reward was granted.
-struct Peers {
+struct Peers : Trackable, RewardListener {
   explicit Peers(AdsWorld& world) : w(world) {}
   void Install() {
-    RewardPeers::OnCoinClaimReward = [this] { return Take(coins); };
-    RewardPeers::Double_Coins = [this] { return Take(doubled); };
-    RewardPeers::Revive_Video = [this] { return Take(revived); };
+    for (int kind : {AdsManager::MODE_FREECOINS, AdsManager::MODE_DOUBLE_COINS, AdsManager::MODE_REVIVE})
+      AdsManager::SetRewardListener(kind, this);
   }
-  bool Take(int& counter) {
+  void TakeReward(int kind) override {
+    Take(kind == AdsManager::MODE_FREECOINS ? coins : kind == AdsManager::MODE_DOUBLE_COINS ? doubled : revived);
+  }
+  void Take(int& counter) {
     ++counter;
     grantedAfterShow = grantedAfterShow || w.Journal().Has("ShowRewarded");
-    return true;
   }
   AdsWorld& w;
   int coins = 0, doubled = 0, revived = 0;

@@ -5,7 +5,8 @@
 #include "core/CoreStatics.h"
 #include "core/CustomAnalytics.h"
 #include "core/RemoteValues.h"
-#include "core/RewardPeers.h"
+#include "core/RewardListener.h"
+#include "platform/engine/Ref.h"
 
 using namespace hedgerow;
 
@@ -26,7 +27,10 @@ TEST(Constants, ResetPutsEveryValueBackToItsProgramStartValue) {
   Constants::transparent = true;
   AdsManager::CURRMODE = AdsManager::MODE_REVIVE;
   CustomAnalytics::ConsentValue = 3;
-  RewardPeers::Revive_Video = [] { return true; };
+  struct Listener : Trackable, RewardListener {
+    void TakeReward(int) override {}
+  } listener;
+  AdsManager::SetRewardListener(AdsManager::MODE_REVIVE, &listener);
 
   ResetCoreStatics();
 
@@ -46,7 +50,7 @@ TEST(Constants, ResetPutsEveryValueBackToItsProgramStartValue) {
   EXPECT_FALSE(Constants::transparent);
   EXPECT_EQ(AdsManager::CURRMODE, -1);
   EXPECT_EQ(CustomAnalytics::ConsentValue, -1);
-  EXPECT_FALSE(RewardPeers::Revive_Video);
+  EXPECT_EQ(AdsManager::RewardListenerFor(AdsManager::MODE_REVIVE), nullptr);
   EXPECT_FALSE(RemoteValues::Instance().IsInitialized());
 }
 

@@ -1,5 +1,6 @@
 #include "ShopFixture.h"
 #include "menus/GrenadePanel_ViewPresenter.h"
+#include "mission/RewardedVideo.h"
 
 namespace hedgerow::shoptest {
 namespace {
@@ -105,14 +106,14 @@ TEST_F(GrenadeShop, UnevenPriceShowsItsDecimalsAndChargesTheWholeCoins) {
 TEST_F(GrenadeShop, RewardedGrenadeGivesTheTenthButNoEleventh) {
   Start();
   OpenWith(9, 1000);
-  EXPECT_TRUE(GrenadePanel_ViewPresenter::GiveRewardedGrenade(E()));
+  EXPECT_TRUE(RewardedVideo::GiveRewardedGrenade(E()));
   EXPECT_EQ(Stored(), 10);
   EXPECT_EQ(Panel().GrenadeAmount(), 10);
   EXPECT_EQ(TextOf(Widget("Counter")), "10 / 10");
   EXPECT_FLOAT_EQ(Fill(Widget("Fill")), 1.0f);
   EXPECT_EQ(TextOf(Widget("Price")), "PRICE : 100") << "the price factor does not change";
 
-  EXPECT_FALSE(GrenadePanel_ViewPresenter::GiveRewardedGrenade(E()));
+  EXPECT_FALSE(RewardedVideo::GiveRewardedGrenade(E()));
   EXPECT_EQ(Stored(), 10);
 
   // The panel's count is 10, so a purchase is refused although the button still shows a price.
@@ -148,14 +149,14 @@ TEST_F(GrenadeShop, RewardedGrenadeWithNoPanelOpenStillReachesTheStore) {
   Start();
   Store().SetInt("Grenade", 4);
   ASSERT_FALSE(Shown(kPanel));
-  EXPECT_TRUE(GrenadePanel_ViewPresenter::GiveRewardedGrenade(E()));
+  EXPECT_TRUE(RewardedVideo::GiveRewardedGrenade(E()));
   EXPECT_EQ(Stored(), 5);
   OpenPanel();
   EXPECT_EQ(TextOf(Widget("Counter")), "5 / 10");
 
   Close(kPanel);
   Store().SetInt("Grenade", 10);
-  EXPECT_FALSE(GrenadePanel_ViewPresenter::GiveRewardedGrenade(E()));
+  EXPECT_FALSE(RewardedVideo::GiveRewardedGrenade(E()));
   EXPECT_EQ(Stored(), 10);
 }
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
-#include "core/RewardPeers.h"
 #include "core/_DataManager.h"
 
 using hedgerow::_DataManager;
@@ -10,7 +9,6 @@ using hedgerow::AdsManager;
 using hedgerow::GameObject;
 using hedgerow::Key;
 using hedgerow::MainMenu_ViewPresenter;
-using hedgerow::RewardPeers;
 using hedgerow::SettingsKeys;
 using hedgerow::Text;
 using ::testing::Contains;
@@ -64,7 +62,7 @@ TEST_F(MainMenu, ASecondPanelDestroysItselfAndTheFirstKeepsTheReward) {
   EXPECT_EQ(MainMenu_ViewPresenter::instance.Get(), first);
   EXPECT_FALSE(Active("Canvas/AdLoading")) << "a panel that goes away opens no overlay";
   EXPECT_THAT(AdCallsSince(since), Not(Contains("HideNative placement=9")));
-  EXPECT_TRUE(RewardPeers::Grant(RewardPeers::OnCoinClaimReward));
+  EXPECT_TRUE(AdsManager::GrantReward(AdsManager::MODE_FREECOINS));
   EXPECT_EQ(_DataManager::Instance->Coins(), 1000);
 }
 
@@ -215,9 +213,9 @@ TEST_F(MainMenu, LinksOpenTheirAddresses) {
 
 TEST_F(MainMenu, TheRewardSlotIsEmptiedWithThePanel) {
   Start();
-  ASSERT_TRUE(RewardPeers::OnCoinClaimReward);
+  ASSERT_NE(AdsManager::RewardListenerFor(AdsManager::MODE_FREECOINS), nullptr);
   engine.Destroy(Obj("Canvas/MainMenu"));
   Frames(1);
-  EXPECT_FALSE(RewardPeers::Grant(RewardPeers::OnCoinClaimReward));
+  EXPECT_FALSE(AdsManager::GrantReward(AdsManager::MODE_FREECOINS));
   EXPECT_EQ(MainMenu_ViewPresenter::instance.Get(), nullptr);
 }

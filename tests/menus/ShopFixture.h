@@ -1,9 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,7 +16,6 @@
 #include "menus/MenuManager.h"
 #include "menus/RegisterMenusShop.h"
 #include "menus/TopPanel_ViewPresenter.h"
-#include "mission/MissionHudPeers.h"
 #include "mission/RewardedVideo.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
@@ -155,7 +154,6 @@ class ShopTest : public ::testing::Test {
     engine_.reset();
     ResetCoreStatics();
     ResetStartupStatics();
-    MissionHudPeers::Clear();
   }
 
   // A new engine with an empty store and every class-wide value at its start value, so a table
@@ -164,7 +162,6 @@ class ShopTest : public ::testing::Test {
     engine_.reset();
     ResetCoreStatics();
     ResetStartupStatics();
-    MissionHudPeers::Clear();
     engine_ = std::make_unique<Engine>(Options());
     Registry& types = engine_->Types();
     RegisterCoreComponents(types);

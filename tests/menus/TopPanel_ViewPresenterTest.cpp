@@ -2,7 +2,7 @@
 
 #include "MenuFixture.h"
 #include "core/_DataManager.h"
-#include "mission/MissionHudPeers.h"
+#include "mission/CoinDisplay.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Toggle.h"
 
@@ -94,9 +94,10 @@ TEST_F(TopPanel, BackHidesEveryPanelBeforeReopeningTheTopOfTheStack) {
 
 TEST_F(TopPanel, TheRewardedPanelsFreeCoinsReachTheTopBarAndTheMainMenu) {
   Start();
-  ASSERT_TRUE(hedgerow::MissionHudPeers::RefreshCoinDisplay);
+  const auto displays = engine.FindObjectsOfType<hedgerow::CoinDisplay>();
+  ASSERT_EQ(displays.size(), 2u) << "the top bar and the main menu";
   _DataManager::Instance->SetCoins(1100);
-  hedgerow::MissionHudPeers::RefreshCoinDisplay(engine);
+  for (auto* display : displays) display->RefreshCoins();
   EXPECT_EQ(Get<Text>("Canvas/TopBar/Coins")->text, "1100");
   EXPECT_EQ(Get<Text>("Canvas/MainMenu/Coins")->text, "1100");
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PeerStandIns.h"
 #include "audio/AudioManager.h"
 #include "audio/RegisterAudioGame.h"
 #include "core/AdsManager.h"
@@ -14,7 +15,6 @@
 #include "core/CoreStatics.h"
 #include "core/RegisterCore.h"
 #include "core/_DataManager.h"
-#include "mission/MissionHudPeers.h"
 #include "mission/RegisterMissionHud.h"
 #include "mission/SceneUIManager.h"
 #include "platform/audio/Audio.h"

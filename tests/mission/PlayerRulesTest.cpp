@@ -16,8 +16,9 @@ class PlayerRules : public ShotScene {
     armourBar = engine.CreateObject("ArmourBar", panel);
     armourFill = engine.CreateObject("Fill", armourBar)->AddComponent<Image>();
     pickButton = engine.CreateObject("Pick", panel);
-    ShotPeers::ArmorFillImage = [this](Engine&) { return armourFill; };
-    ShotPeers::PickButton = [this](Engine&) { return pickButton; };
+    auto* controls = panel->AddComponent<ControlPanelStandIn>();
+    controls->fill = armourFill;
+    controls->pick = pickButton;
   }
   void Armour(bool enabled, int upgrade) {
     Store().SetInt("Armour_Selected", enabled ? 1 : 0);
@@ -169,8 +170,10 @@ class SniperZoom : public PlayerRules {
  protected:
   void SetUp() override {
     PlayerRules::SetUp();
-    hud->smoothMouseLook = camera->GetComponent<CameraController>();
-    MissionHudPeers::SetLookSensitivity = [this](Component&, float x, float) { sensitivity.push_back(x); };
+    auto* look = camera->AddComponent<LookStandIn>();
+    look->seen = &sensitivity;
+    look->withY = false;
+    hud->smoothMouseLook = look;
   }
   void Zoom(bool held, int frames = 1) {
     player->input.zoomHold = held;

@@ -6,10 +6,11 @@ namespace {
 
 class RewardedVideoPanel : public MissionHudTest {
  protected:
-  void SetUp() override {
-    MissionHudTest::SetUp();
-    MissionHudPeers::Give_1_Grenade = [this](Engine&) { ++grenadesGiven; };
-    MissionHudPeers::RefreshCoinDisplay = [this](Engine&) { ++coinRefreshes; };
+  void SetUp() override { MissionHudTest::SetUp(); }
+  // The menu's grenade panel and top bar, which a mission scene does not have.
+  void MenuStandIns() {
+    engine.CreateObject("GrenadePanel")->AddComponent<GrenadeRewardStandIn>()->given = &grenadesGiven;
+    engine.CreateObject("TopBar")->AddComponent<CoinDisplayStandIn>()->refreshes = &coinRefreshes;
   }
   RewardedVideo* Panel() { return Get<RewardedVideo>("RewardPanel"); }
   // A rewarded video watched to its end, as the ad service reports it a frame later.
@@ -48,6 +49,7 @@ TEST_F(RewardedVideoPanel, RewardsByTheStoredKind) {
     SCOPED_TRACE("GetIndex " + std::to_string(c.getIndex));
     grenadesGiven = coinRefreshes = 0;
     StartRunning();
+    MenuStandIns();
     Hud()->getTotalScore = 320;
     Get<Text>("HUD/TotalScore")->text = ":  0";
     Get<FPSPlayer>("Player")->hitPoints = 10;

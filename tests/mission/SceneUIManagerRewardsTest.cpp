@@ -1,5 +1,4 @@
 #include "MissionHudFixture.h"
-#include "core/RewardPeers.h"
 
 namespace hedgerow::test {
 namespace {
@@ -79,13 +78,13 @@ TEST_F(MissionRewards, DoubleCoinsVideoAdds670ForThreeKillsAndTwoHeadShots) {
 TEST_F(MissionRewards, TheFacadeReachesTheHudOnlyWhileItsSceneLives) {
   StartRunning();
   Constants::killCounter = 1;
-  EXPECT_TRUE(RewardPeers::Grant(RewardPeers::Double_Coins));
+  EXPECT_TRUE(AdsManager::GrantReward(AdsManager::MODE_DOUBLE_COINS));
   EXPECT_EQ(Store().GetInt("totalCoins"), 210);
 
   ASSERT_TRUE(engine.LoadScene("MainMenu"));
   engine.Step(kFrame);
-  EXPECT_FALSE(RewardPeers::Grant(RewardPeers::Double_Coins));
-  EXPECT_FALSE(RewardPeers::Grant(RewardPeers::Revive_Video));
+  EXPECT_FALSE(AdsManager::GrantReward(AdsManager::MODE_DOUBLE_COINS));
+  EXPECT_FALSE(AdsManager::GrantReward(AdsManager::MODE_REVIVE));
   EXPECT_EQ(Store().GetInt("totalCoins"), 210);
 }
 
@@ -120,15 +119,6 @@ TEST_F(MissionRewards, WatchedVideoCompletionCreditsAndRunsTheSuccessSequence) {
 
 // ---------------------------------------------------------------- weapon claim
 
-struct ClaimRecorder {
-  std::vector<int> claimed;
-  int setUps = 0;
-  void Install() {
-    MissionHudPeers::ClaimGun = [this](Component&, int gun) { claimed.push_back(gun); };
-    MissionHudPeers::RunWeaponSetUp = [this](Component&) { ++setUps; };
-  }
-};
-
 TEST_F(MissionWeaponClaim, WatchingTheVideoClaimsTheGunAndEquipsItInTheEarlyChapters) {
   struct Case {
     int chapter;
@@ -137,11 +127,12 @@ TEST_F(MissionWeaponClaim, WatchingTheVideoClaimsTheGunAndEquipsItInTheEarlyChap
   for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{5, true}, Case{6, true},
                        Case{7, true}, Case{8, false}, Case{9, false}}) {
     SCOPED_TRACE("chapter " + std::to_string(c.chapter));
-    ClaimRecorder recorder;
-    recorder.Install();
+    WeaponsStandIn* recorder = nullptr;
     Store().SetInt("ChapterSelected", c.chapter);
-    // Any component stands for the weapon inventory.
-    Start(c.chapter, 6, [&] { Hud()->player_weapons_script = Get<Light>("Sun"); });
+    Start(c.chapter, 6, [&] {
+      recorder = Obj("Sun")->AddComponent<WeaponsStandIn>();
+      Hud()->player_weapons_script = recorder;
+    });
     ASSERT_TRUE(Active("HUD/Claim"));
     Ads().SetRewardedAvailable(true);
     size_t since = Journal().Size();
@@ -149,25 +140,26 @@ TEST_F(MissionWeaponClaim, WatchingTheVideoClaimsTheGunAndEquipsItInTheEarlyChap
     Hud()->WatchVideoToClaim_Weapon();
 
     EXPECT_EQ(AdCalls(since), std::vector<std::string>{"ShowRewarded placement=11"});
-    EXPECT_EQ(recorder.claimed, std::vector<int>{6});
-    EXPECT_EQ(recorder.setUps, c.equipsAtOnce ? 1 : 0);
+    EXPECT_EQ(recorder->claimed, std::vector<int>{6});
+    EXPECT_EQ(recorder->setUps, c.equipsAtOnce ? 1 : 0);
     EXPECT_FALSE(Active("HUD/Claim/Cancel"));
     EXPECT_FALSE(Active("HUD/Claim/Watch"));
     EXPECT_TRUE(Active("HUD/Claim/Continue"));
     EXPECT_EQ(TextOf("HUD/Claim/Description"), "Congratulations! You Have Claimed This Gun.");
-    MissionHudPeers::Clear();
   }
 }
 
 TEST_F(MissionWeaponClaim, WithoutAVideoOnlyALoadIsAskedFor) {
-  ClaimRecorder recorder;
-  recorder.Install();
-  Start(0, 6, [&] { Hud()->player_weapons_script = Get<Light>("Sun"); });
+  WeaponsStandIn* recorder = nullptr;
+  Start(0, 6, [&] {
+    recorder = Obj("Sun")->AddComponent<WeaponsStandIn>();
+    Hud()->player_weapons_script = recorder;
+  });
   Ads().SetRewardedAvailable(false);
   size_t since = Journal().Size();
   Hud()->WatchVideoToClaim_Weapon();
   EXPECT_EQ(AdCalls(since), std::vector<std::string>{"LoadRewarded placement=11"});
-  EXPECT_TRUE(recorder.claimed.empty());
+  EXPECT_TRUE(recorder->claimed.empty());
   EXPECT_TRUE(Active("HUD/Claim/Watch"));
   EXPECT_EQ(TextOf("HUD/Claim/Description"), "Watch a video to claim this gun");
 }

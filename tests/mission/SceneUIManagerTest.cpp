@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "MissionHudFixture.h"
+#include "platform/fps/NpcAI.h"
 
 namespace hedgerow::test {
 namespace {
@@ -272,12 +273,14 @@ TEST_F(MissionOutcome, AMissionWithoutTheAdFacadeStillPaysAndShowsItsScreens) {
 
 TEST_F(MissionOutcome, FailureFreezesAtOnceAndItsFreezeStepWaitsForTheGameToRun) {
   SetRemote({{"Fail", 1}});
-  int markersHidden = 0;
-  MissionHudPeers::HideEnemyTargetMarkers = [&](Engine&) { ++markersHidden; };
   StartRunning(5, 2);
+  // A framework enemy (kept inactive: only its marker matters here) with its on-screen marker.
+  GameObject* enemy = engine.CreateObject("Enemy", nullptr, /*active=*/false);
+  GameObject* marker = engine.CreateObject("Marker", enemy);
+  enemy->AddComponent<NpcAI>()->targetMarker = marker;
   size_t since = Journal().Size();
   Hud()->GameOver();
-  EXPECT_EQ(markersHidden, 1);
+  EXPECT_FALSE(marker->ActiveSelf()) << "the enemies' target markers go off at once";
   Run(1.9);
   EXPECT_FALSE(Active("HUD/GameOverDialog"));
   ASSERT_TRUE(RunUntil([&] { return Active("HUD/GameOverDialog"); }));
@@ -351,11 +354,11 @@ TEST_F(MissionHudOperations, TimeScaleChangeBringsTheSmallBannerBackASecondLater
 
 TEST_F(MissionHudOperations, SwitchesAndIndicators) {
   std::vector<float> sensitivities;
-  MissionHudPeers::SetLookSensitivity = [&](Component&, float x, float y) {
-    sensitivities.push_back(x);
-    sensitivities.push_back(y);
-  };
-  Start(0, 3, [&] { Hud()->smoothMouseLook = Get<Light>("Sun"); });  // any component stands for the look
+  Start(0, 3, [&] {
+    auto* look = Obj("Sun")->AddComponent<LookStandIn>();
+    look->seen = &sensitivities;
+    Hud()->smoothMouseLook = look;
+  });
   SceneUIManager* hud = Hud();
 
   hud->ZoomSmooth(true);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PeerStandIns.h"
 #include "audio/AudioManager.h"
 #include "audio/RegisterAudioGame.h"
 #include "core/Constants.h"
@@ -13,12 +14,10 @@
 #include "core/RegisterCore.h"
 #include "mission/EnemyAi.h"
 #include "mission/MissionRules.h"
-#include "mission/MissionHudPeers.h"
 #include "mission/RegisterMissionHud.h"
 #include "mission/RegisterMissionLevel.h"
 #include "mission/RegisterMissionRules.h"
 #include "mission/SceneUIManager.h"
-#include "mission/ShotPeers.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -75,8 +74,7 @@ class ShotScene : public ::testing::Test {
     ResetCoreStatics();
     SceneUIManager::instance.Reset();
     AudioManager::Instance.Reset();
-    MissionHudPeers::Clear();
-    ShotPeers::Clear();
+    CoverSequence::Instance.Reset();
     ResetMissionLevelStatics();
     ResetMissionRulesStatics();
   }

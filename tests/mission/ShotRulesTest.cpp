@@ -185,15 +185,6 @@ TEST_F(ShotRules, FrameworkCharacterDeathCountsAKillAndTheLastCompletesTheMissio
 // are head shots of their own.
 TEST_F(ShotRules, ZombiesAndFreeCiviliansTakeTheirDamageThroughTheirOwnOperations) {
   std::vector<std::string> calls;
-  ShotPeers::DamageZombie = [&](GameObject& o, float d) {
-    calls.push_back("zombie " + o.Name() + " " + std::to_string(static_cast<int>(d)));
-    return true;
-  };
-  ShotPeers::DamageCivilian = [&](GameObject& o, float d) {
-    calls.push_back("civilian " + o.Name() + " " + std::to_string(static_cast<int>(d)));
-    return true;
-  };
-  ShotPeers::StopZombie = [&](GameObject& o) { calls.push_back("stop " + o.Name()); };
 
   struct Case {
     int layer;
@@ -214,6 +205,9 @@ TEST_F(ShotRules, ZombiesAndFreeCiviliansTakeTheirDamageThroughTheirOwnOperation
     GameObject* root = engine.CreateObject("Walker");
     root->SetPosition({0, 0, 10});
     GameObject* target = Part(root, "Target", c.tag, c.layer, {0, kEye, 0});
+    auto* body = target->AddComponent<ShotTargetStandIn>();
+    body->kind = std::string(c.expected.front()).substr(0, std::string(c.expected.front()).find(' '));
+    body->calls = &calls;
     Frames(1);
     calls.clear();
     Constants::headShotCounter = 0;
@@ -231,7 +225,6 @@ TEST_F(ShotRules, ZombiesAndFreeCiviliansTakeTheirDamageThroughTheirOwnOperation
 }
 
 TEST_F(ShotRules, CivilianHeadShotStopsItsPathMovers) {
-  ShotPeers::DamageCivilian = [](GameObject&, float) { return true; };
   GameObject* route = engine.CreateObject("Street");
   route->AddComponent<WaypointPath>()->curved = false;
   engine.CreateObject("A", route)->SetPosition({0, 0, 10});
@@ -253,15 +246,12 @@ TEST_F(ShotRules, CivilianHeadShotStopsItsPathMovers) {
 
 TEST_F(ShotRules, RayThroughABodyNeverCountsAHeadShot) {
   std::vector<std::string> calls;
-  ShotPeers::DamageZombie = [&](GameObject& o, float d) {
-    calls.push_back(o.Name() + " " + std::to_string(static_cast<int>(d)));
-    return true;
-  };
   rifle->penetrableLayers = {27};
   GameObject* zombie = engine.CreateObject("Zombie");
   zombie->SetPosition({0, 0, 10});
-  Part(zombie, "Body", "Zombie", 27, {0, kEye, 0});
+  Part(zombie, "Body", "Zombie", 27, {0, kEye, 0})->AddComponent<ShotTargetStandIn>()->calls = &calls;
   GameObject* head = Part(zombie, "BackOfHead", "HeadZombie", 27, {0, kEye, 0.6f}, {0.3f, 0.3f, 0.3f});
+  head->AddComponent<ShotTargetStandIn>()->calls = &calls;
   Begin();
 
   ShootAt(*engine.Find("Body"));
@@ -294,7 +284,12 @@ TEST_F(ShotRules, LastZombieOfACoverMovesTheCoverModeOnAndStopsTheMusic) {
   Begin();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ShotPeers::ActiveNextCover = c.handler ? std::function<void(Engine&)>([&](Engine&) { ++wakes; }) : nullptr;
+    CoverSequence::Instance.Reset();
+    if (c.handler) {
+      auto* covers = engine.CreateObject("Covers")->AddComponent<CoversStandIn>();
+      covers->wakes = &wakes;
+      CoverSequence::Instance = covers;
+    }
     wakes = 0;
     MakeCharacter("Zombie", {0, 0, 10}, 20.0f);
     Frames(1);
@@ -391,7 +386,7 @@ TEST_F(ShotRules, FiredIsClearedByAWeaponsFirstFrameAndSetByTheFirstPull) {
 
 TEST_F(ShotRules, EachGrenadeShotTakesOneFromTheStoreAndTheLastHidesTheButton) {
   GameObject* button = engine.CreateObject("GrenadeButton");
-  ShotPeers::GrenadeButton = [button](Engine&) { return button; };
+  engine.CreateObject("Controls")->AddComponent<ControlPanelStandIn>()->grenade = button;
   engine.GetContent().AddTemplate("Stick", R"({"name": "Stick", "components": [{"type": "Rigidbody"}]})");
   WeaponBehavior* grenade = MakeWeapon("Grenade_Stick");
   grenade->bulletsPerClip = 0;

@@ -130,7 +130,7 @@ TEST_F(FreeCivilianModeTest, ACivilianDiesOnTheSecondBodyHitOrOneBikeContact) {
     PathMover* mover = civilian->GetComponent<PathMover>();
     ASSERT_TRUE(mover->IsMoving());
     for (int i = 0; i < c.bodyHits; ++i)
-      EXPECT_TRUE(ShotPeers::DamageCivilian(*civilian->Object().FindChild("Body"), MissionRules::kBodyHitDamage));
+      EXPECT_TRUE(ShotDamage(*civilian->Object().FindChild("Body"), MissionRules::kBodyHitDamage));
     if (c.bike) RunOver(*civilian);
     EXPECT_EQ(civilian->once, c.dead);
     EXPECT_EQ(Handler()->killCount, c.dead ? 1 : 0);
@@ -210,10 +210,10 @@ TEST_F(FreeCivilianModeTest, AHeadShotStopsTheCiviliansPathAndKills) {
   Frames(5);
   GameObject* body = At("Civilian/Body");
   body->SetTag("HeadCivilian");
-  ASSERT_TRUE(ShotPeers::DamageCivilian(*body, MissionRules::kHeadShotDamage));
+  ASSERT_TRUE(ShotDamage(*body, MissionRules::kHeadShotDamage));
   EXPECT_TRUE(First()->once);
   GameObject stray(engine, "Stray");
-  EXPECT_FALSE(ShotPeers::DamageCivilian(stray, 350.0f));
+  EXPECT_FALSE(ShotDamage(stray, 350.0f));
 }
 
 }  // namespace

@@ -173,14 +173,13 @@ TEST_F(FreeZombieModeTest, TwoBodyHitsKillAndOneReplacementFollows) {
   ZombieController* zombie = Zombies().front();
   GameObject* body = zombie->Object().FindChild("Body");
   GameObject* coin = zombie->Object().FindChild("ZombieCoin");
-  ASSERT_TRUE(ShotPeers::DamageZombie);
 
-  ASSERT_TRUE(ShotPeers::DamageZombie(*body, MissionRules::kBodyHitDamage));
+  ASSERT_TRUE(ShotDamage(*body, MissionRules::kBodyHitDamage));
   EXPECT_FLOAT_EQ(zombie->health, 150.0f);
   EXPECT_FALSE(zombie->once) << "500 health survives one hit";
   EXPECT_EQ(Handler()->killCount, 0);
 
-  ShotPeers::DamageZombie(*body, MissionRules::kBodyHitDamage);
+  ShotDamage(*body, MissionRules::kBodyHitDamage);
   EXPECT_TRUE(zombie->once);
   EXPECT_EQ(Handler()->killCount, 1);
   EXPECT_EQ(Handler()->zombiesSpawned, 2);
@@ -194,7 +193,7 @@ TEST_F(FreeZombieModeTest, TwoBodyHitsKillAndOneReplacementFollows) {
   EXPECT_EQ(At("HUD/Kills")->GetComponent<Text>()->text, "1");
 
   // Further hits on the corpse count nothing and spawn nothing.
-  ShotPeers::DamageZombie(*body, MissionRules::kBodyHitDamage);
+  ShotDamage(*body, MissionRules::kBodyHitDamage);
   EXPECT_EQ(Handler()->killCount, 1);
   Frames(1);
   EXPECT_EQ(Handler()->zombiesSpawned, 3) << "the replacement is decided at once";
@@ -215,14 +214,14 @@ TEST_F(FreeZombieModeTest, AHeadShotStopsTheZombieAndKillsIt) {
   UntilSpawned();
   ZombieController* zombie = Zombies().front();
   GameObject* head = zombie->Object().FindChild("Head");
-  ShotPeers::StopZombie(*head);
+  head->GetComponentInParent<ShotTarget>()->StopAfterHeadShot(*head);
   EXPECT_FALSE(zombie->Enabled());
   EXPECT_FALSE(zombie->m_Agent->Enabled());
-  ShotPeers::DamageZombie(*head, MissionRules::kHeadShotDamage);
+  ShotDamage(*head, MissionRules::kHeadShotDamage);
   EXPECT_TRUE(zombie->once);
   EXPECT_EQ(Handler()->killCount, 1);
   GameObject stray(engine, "Stray");
-  EXPECT_FALSE(ShotPeers::DamageZombie(stray, 350.0f)) << "no zombie there";
+  EXPECT_FALSE(ShotDamage(stray, 350.0f)) << "no zombie there";
 }
 
 TEST_F(FreeZombieModeTest, ZombiesChaseThePlayerAndTheirAttackHurtsHim) {

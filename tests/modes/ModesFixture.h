@@ -1,6 +1,5 @@
 #pragma once
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,12 +10,12 @@
 #include "core/Constants.h"
 #include "game/RegisterGame.h"
 #include "mission/RegisterMissionRules.h"
-#include "mission/ShotPeers.h"
+#include "mission/ShotTarget.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/RegisterFps.h"
-#include "platform/vehicles/RegisterVehicles.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/vehicles/RegisterVehicles.h"
 #include "support/SceneProbe.h"
 
 namespace hedgerow::test {
@@ -79,5 +78,13 @@ class ModesTest : public ::testing::Test {
 
   Engine engine{Options()};
 };
+
+// A shot's damage as the shot rules deal it: to the zombie or civilian on `hit` or among its
+// parents. False when there is none.
+inline bool ShotDamage(GameObject& hit, float damage) {
+  ShotTarget* target = hit.GetComponentInParent<ShotTarget>();
+  if (target) target->ApplyDamage(damage);
+  return target != nullptr;
+}
 
 }  // namespace hedgerow::test

@@ -2,7 +2,7 @@
 
 #include "PlayerFixture.h"
 #include "core/SettingsKeys.h"
-#include "mission/ShotPeers.h"
+#include "mission/ControlPanel.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "player/PlayerControls_ViewPresenter.h"
@@ -52,16 +52,16 @@ TEST_F(PlayerControlsTest, CrouchSwapsTheButtonPicture) {
 
 TEST_F(PlayerControlsTest, ShotRulesReachThePanelObjectsWhileItLives) {
   Play(kScene);
-  ASSERT_TRUE(ShotPeers::ArmorFillImage && ShotPeers::PickButton && ShotPeers::GrenadeButton);
-  EXPECT_EQ(ShotPeers::ArmorFillImage(engine), Get<Image>("Controls/Armour/Fill"));
-  EXPECT_EQ(ShotPeers::PickButton(engine), At("Controls/Pick"));
-  EXPECT_EQ(ShotPeers::GrenadeButton(engine), At("Controls/Grenade"));
+  ControlPanel* controls = engine.FindObjectOfType<ControlPanel>(true);
+  ASSERT_NE(controls, nullptr);
+  EXPECT_EQ(controls->ArmorFillImage(), Get<Image>("Controls/Armour/Fill"));
+  EXPECT_EQ(controls->PickButton(), At("Controls/Pick"));
+  EXPECT_EQ(controls->GrenadeButton(), At("Controls/Grenade"));
 
   engine.GetContent().AddScene("Empty", R"({"objects": [{"name": "Nothing"}]})");
   ASSERT_TRUE(engine.LoadScene("Empty"));
   Frames(2);
-  EXPECT_EQ(ShotPeers::ArmorFillImage(engine), nullptr) << "a panel of a scene gone is absent";
-  EXPECT_EQ(ShotPeers::PickButton(engine), nullptr);
+  EXPECT_EQ(engine.FindObjectOfType<ControlPanel>(true), nullptr) << "a panel of a scene gone is absent";
 }
 
 }  // namespace

@@ -2,9 +2,8 @@
 #include <vector>
 
 #include "PlayerWeaponsFixture.h"
-#include "mission/MissionHudPeers.h"
-#include "mission/SceneUIManager.h"
 #include "mission/RegisterMissionRules.h"
+#include "mission/SceneUIManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -268,7 +267,6 @@ TEST_F(PlayerWeaponsTest, StoppedTimeBlocksInputAndPausesTheWeaponChannelOnce) {
 TEST_F(PlayerWeaponsTest, MissionClaimGrantsTheGunAfterItsDelay) {
   Start(0, 0);
   Settle();
-  ASSERT_TRUE(MissionHudPeers::ClaimGun && MissionHudPeers::RunWeaponSetUp);
   // The mission controller's claim, in a chapter that equips the gun at once. Kept inactive: only
   // its claim is wanted here, not its mission start.
   GameObject* hudObject = engine.CreateObject("HUD", nullptr, /*active=*/false);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "mission/MissionHudFixture.h"
+#include "platform/fps/NpcAI.h"
 #include "platform/ui/Slider.h"
 #include "player/playerHealth.h"
 
@@ -50,17 +51,21 @@ TEST_F(PlayerHealthTest, TheLevelsStartingHealthGoesToThePlayerAndTheBar) {
 }
 
 TEST_F(PlayerHealthTest, AnEmptyBarFailsTheMissionOnceHoweverLongItStaysEmpty) {
-  int markerSweeps = 0;  // GameOver's immediate step
   StartWithBar(2);
-  MissionHudPeers::HideEnemyTargetMarkers = [&](Engine&) { ++markerSweeps; };
+  // GameOver's immediate step switches framework enemies' markers off; it must come once.
+  GameObject* enemy = engine.CreateObject("Enemy", nullptr, /*active=*/false);
+  GameObject* marker = engine.CreateObject("Marker", enemy);
+  enemy->AddComponent<NpcAI>()->targetMarker = marker;
   Player()->hitPoints = 0;
   ASSERT_TRUE(RunUntil([&] { return Active("HUD/GameOverDialog") && Failures() > 0; }));
   EXPECT_TRUE(health->fail);
+  EXPECT_FALSE(marker->ActiveSelf());
+  marker->SetActive(true);
   // The failure screen stops time; keep the frames coming with the game running and health at 0.
   engine.SetTimeScale(1.0);
   Player()->hitPoints = -20;
   Run(5.0);
-  EXPECT_EQ(markerSweeps, 1);
+  EXPECT_TRUE(marker->ActiveSelf()) << "no second GameOver";
   EXPECT_EQ(Failures(), 1);
 }
 

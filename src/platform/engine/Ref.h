@@ -30,8 +30,14 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
+  // T may also be an interface that components implement: the reference then follows the
+  // component behind it (and reads as empty for an implementer that is not tracked).
   Ref(T* target) : target_(target) {
-    if (target) block_ = static_cast<const Trackable*>(target)->TrackHandle();
+    if (!target) return;
+    if constexpr (std::is_base_of_v<Trackable, T>)
+      block_ = static_cast<const Trackable*>(target)->TrackHandle();
+    else if (auto* tracked = dynamic_cast<const Trackable*>(target))
+      block_ = tracked->TrackHandle();
   }
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
   Ref(const Ref<U>& other) : Ref(other.Get()) {}

@@ -120,6 +120,7 @@ void NpcAI::Halt() {
 
 void NpcAI::Reflect(TypeBuilder<NpcAI>& b) {
   b.Field("patrolPoints", &NpcAI::patrolPoints)
+      .Field("targetMarker", &NpcAI::targetMarker)
       .Field("walkSpeed", &NpcAI::walkSpeed)
       .Field("runSpeed", &NpcAI::runSpeed)
       .Field("sightRange", &NpcAI::sightRange)

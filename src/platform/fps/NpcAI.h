@@ -27,6 +27,7 @@ class NpcAI : public Component {
   float gravity = 20.0f;
   Ref<NPCAttack> attack;   // found on this object or its children when empty
   Ref<GameObject> target;  // the scene's player when empty
+  Ref<GameObject> targetMarker;  // its on-screen target marker, if any; the game hides it
   State state = State::Patrol;
   bool alerted = false;  // knows where the player is without seeing him
   int patrolIndex = 0;
