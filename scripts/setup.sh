@@ -2,7 +2,8 @@
 # Installs the Debian packages Hedgerow builds with; does nothing when they are all present.
 set -euo pipefail
 packages=(cmake g++ make ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
-          libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev)
+          libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+          clang libclang-rt-dev)  # clang and its sanitizer and libFuzzer runtimes: the fuzz preset
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

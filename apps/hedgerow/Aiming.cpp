@@ -366,6 +366,7 @@ void AddAimingCommands(Runner& runner) {
             size_t used = 0;
             limit = std::stod(a[1], &used);
             if (used != a[1].size() || !(limit > 0)) return "usage: fight [SECONDS]";
+            if (std::string e = runner.CheckSpan(limit); !e.empty()) return "fight " + a[1] + ": " + e;
           } catch (...) {
             return "usage: fight [SECONDS]";
           }

@@ -60,21 +60,32 @@ void AddGameCommands(Runner& runner) {
                     });
   runner.AddCommand("set", "set mode|level|gun N                 test shortcut: write the menus' choice as they do",
                     [&runner](const std::vector<std::string>& a) -> std::string {
-                      static const std::map<std::string, int*> targets = {{"mode", &Constants::modeSelection_Index},
-                                                                          {"level", &Constants::levelSelected},
-                                                                          {"gun", &Constants::gunSelected}};
+                      // Within what the menus could choose, so game arithmetic on it cannot overflow.
+                      struct Target {
+                        int* value;
+                        int most;
+                      };
+                      static const std::map<std::string, Target> targets = {
+                          {"mode", {&Constants::modeSelection_Index, 9}},
+                          {"level", {&Constants::levelSelected, 999}},
+                          {"gun", {&Constants::gunSelected, 999}}};
                       if (a.size() != 3 || !targets.count(a[1])) return "usage: set mode|level|gun N";
+                      const Target& target = targets.at(a[1]);
+                      int v = -1;
                       try {
                         size_t used = 0;
-                        int v = std::stoi(a[2], &used);
-                        if (used != a[2].size()) return "usage: set mode|level|gun N";
-                        *targets.at(a[1]) = v;
-                        // The chapter screen stores the mode as the chosen chapter too, and the
-                        // mission's event names are built from that.
-                        if (a[1] == "mode") SettingsKeys::ChapterSelected.Write(runner.GetEngine().Store(), v);
+                        v = std::stoi(a[2], &used);
+                        if (used != a[2].size()) v = -1;
                       } catch (...) {
-                        return "usage: set mode|level|gun N";
+                        v = -1;
                       }
+                      if (v < 0 || v > target.most)
+                        return "set " + a[1] + ": " + a[2] + " is not a number from 0 to " +
+                               std::to_string(target.most);
+                      *target.value = v;
+                      // The chapter screen stores the mode as the chosen chapter too, and the
+                      // mission's event names are built from that.
+                      if (a[1] == "mode") SettingsKeys::ChapterSelected.Write(runner.GetEngine().Store(), v);
                       runner.Out().Line(runner.GetEngine().GetTime().gameTime, "test",
                                         "set " + a[1] + " " + a[2] + " (a shortcut for testing, not a player's action)");
                       return "";

@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
@@ -109,8 +111,13 @@ Runner::Runner(const RunnerOptions& options, std::FILE* out) : options_(options)
   eo.seed = options.seed;
   eo.contentDir = options.contentDir;
   eo.storePath = options.fresh ? "" : (options.save.empty() ? SettingsStore::DefaultPath() : options.save);
-  if (!options.logFile.empty()) logFile_ = std::fopen(options.logFile.c_str(), "w");
+  if (!options.logFile.empty()) {
+    logFile_ = std::fopen(options.logFile.c_str(), "w");
+    if (!logFile_) throw UsageError("cannot write the log " + options.logFile + " (" + std::strerror(errno) + ")");
+  }
   engine_ = std::make_unique<Engine>(eo);
+  if (engine_->Store().State() == SettingsStore::Keeping::InUse)
+    throw SaveInUse("the save " + eo.storePath + " is in use by another process (is another game running on it?)");
   // Reset first: registration fills the peer slots between folders (the weapon claim, the
   // rewarded grenade, the look speed), and a reset after it would empty them again.
   ResetGameStatics();
@@ -120,8 +127,10 @@ Runner::Runner(const RunnerOptions& options, std::FILE* out) : options_(options)
   // Lines written while the engine started (a save set aside, say) reach the file or stderr too.
   auto sink = [this](const LogLine& line) {
     if (logFile_) {
-      std::fprintf(logFile_, "[%.3f] %s %s\n", line.gameTime, LogLevelName(line.level), line.text.c_str());
-      std::fflush(logFile_);
+      if ((std::fprintf(logFile_, "[%.3f] %s %s\n", line.gameTime, LogLevelName(line.level), line.text.c_str()) < 0 ||
+           std::fflush(logFile_) != 0) &&
+          logError_.empty())
+        logError_ = std::strerror(errno);
     } else if (line.level != LogLevel::Info) {
       std::fprintf(stderr, "%s: %s\n", LogLevelName(line.level), line.text.c_str());
     }
@@ -131,6 +140,10 @@ Runner::Runner(const RunnerOptions& options, std::FILE* out) : options_(options)
     if (line.text.find("is not a valid store") != std::string::npos)
       Note("save", "the save file was not a valid store; it was set aside and a fresh profile starts");
   }
+  if (engine_->Store().State() == SettingsStore::Keeping::ReadOnly)
+    Note("save",
+         "the game cannot save now: the saved profile is shown, and progress is kept once the save can be "
+         "written again");
   log.AddSink(sink);
   Services& services = engine_->GetServices();
   if (!options.analyticsFile.empty()) services.Analytics().SetOutputFile(options.analyticsFile);
@@ -146,6 +159,19 @@ Runner::Runner(const RunnerOptions& options, std::FILE* out) : options_(options)
 Runner::~Runner() {
   engine_.reset();
   if (logFile_) std::fclose(logFile_);
+}
+
+std::string Runner::FinishOutput() {
+  if (logFile_) {
+    if (std::fclose(logFile_) != 0 && logError_.empty()) logError_ = std::strerror(errno);
+    logFile_ = nullptr;
+  }
+  std::string error;
+  if (!out_.WriteError().empty()) error = "the transcript could not be written (" + out_.WriteError() + ")";
+  if (!logError_.empty())
+    error +=
+        (error.empty() ? "" : "; ") + ("the log " + options_.logFile + " could not be written (" + logError_ + ")");
+  return error;
 }
 
 void Runner::Note(const std::string& kind, const std::string& text) {
@@ -187,8 +213,25 @@ void Runner::StepFrames(int frames) {
 }
 
 void Runner::Advance(double seconds) {
-  int frames = static_cast<int>(std::ceil(seconds * options_.fps - 1e-9));
-  StepFrames(std::max(frames, 0));
+  double frames = std::ceil(seconds * options_.fps - 1e-9);
+  StepFrames(static_cast<int>(std::clamp(frames, 0.0, kMaxFramesPerCommand)));
+}
+
+bool Runner::StepFor(double seconds, const std::function<bool()>& done) {
+  const Time& time = engine_->GetTime();
+  const double game = time.gameTime, real = time.realTime;
+  while (!done()) {
+    if (time.gameTime - game >= seconds - 1e-9) return false;
+    if (time.realTime - real >= seconds - 1e-9 && time.gameTime == game) return false;
+    StepFrames(1);
+  }
+  return true;
+}
+
+std::string Runner::CheckSpan(double seconds) const {
+  if (seconds * options_.fps <= kMaxFramesPerCommand) return "";
+  return fmt::format("{} s is more than one command may simulate ({:.0f} frames, {:.0f} s at {} fps)", seconds,
+                     kMaxFramesPerCommand, kMaxFramesPerCommand / options_.fps, options_.fps);
 }
 
 void Runner::FlushJournal() {
@@ -346,12 +389,15 @@ std::string Runner::Run(const std::vector<std::string>& a) {
   if (cmd == "wait") {
     double s;
     if (a.size() != 2 || !ParseDouble(a[1], s) || s < 0) return "usage: wait SECONDS";
+    if (std::string e = CheckSpan(s); !e.empty()) return "wait " + a[1] + ": " + e;
     Advance(s);
     return "";
   }
   if (cmd == "frames") {
     int n;
     if (a.size() != 2 || !ParseInt(a[1], n) || n < 0) return "usage: frames N";
+    if (n > kMaxFramesPerCommand)
+      return fmt::format("frames {}: more than the {:.0f} frames one command may simulate", n, kMaxFramesPerCommand);
     StepFrames(n);
     return "";
   }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,18 @@ struct RunnerOptions {
   std::string contentDir = HEDGEROW_CONTENT_DIR;
 };
 
+// A command line the runner cannot act on (exit status 2).
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Another process holds the save (exit status 3).
+class SaveInUse : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Plays the game headless: boots the first scene, runs commands (from a script, a prompt or the
 // built-in demonstration) through the input, the interface and the services only, and prints what
 // happens. A failed command or expectation is reported with its line and counted; the run goes on.
@@ -40,6 +53,8 @@ class Runner {
   void RunScript(std::istream& in, const std::string& name);
   void Prompt(std::istream& in);
   void PrintSummary();
+  // Closes the log; why the transcript or the log lost lines ("" when nothing was lost).
+  std::string FinishOutput();
 
   int Failures() const { return failures_; }
   bool QuitRequested() const { return quit_; }
@@ -54,6 +69,14 @@ class Runner {
   // Steps real time at the frame rate, observing after every frame.
   void Advance(double seconds);
   void StepFrames(int frames);
+  // Frames until `done`, for at most `seconds` of game time (as long in real time while the game
+  // is paused, so a frozen clock cannot hold it forever). True when `done` came first.
+  bool StepFor(double seconds, const std::function<bool()>& done);
+  // "" when `seconds` at the frame rate is a number of frames one command may simulate.
+  std::string CheckSpan(double seconds) const;
+  int Fps() const { return options_.fps; }
+  // One command simulates at most this many frames (two days of play at 60 fps).
+  static constexpr double kMaxFramesPerCommand = 1e7;
   // An object by name or path, as the inspection commands find it; empty with `error` set.
   GameObject* Find(const std::string& name, std::string& error) const { return FindObject(name, error); }
 
@@ -71,6 +94,7 @@ class Runner {
   Transcript out_;
   std::unique_ptr<Engine> engine_;
   std::FILE* logFile_ = nullptr;
+  std::string logError_;
   int failures_ = 0;
   bool quit_ = false;
   uint64_t frames_ = 0;

@@ -13,11 +13,16 @@ class Transcript {
   // Text that is not an event of the play (help, show, dump): printed as it is.
   void Raw(const std::string& text);
   size_t Count() const { return count_; }
+  // Why a line could not be written ("" while every line was).
+  const std::string& WriteError() const { return error_; }
 
  private:
+  void Write(const std::string& line);
+
   std::FILE* out_;
   bool json_;
   size_t count_ = 0;
+  std::string error_;
 };
 
 }  // namespace hedgerow::runner

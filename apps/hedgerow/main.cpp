@@ -46,6 +46,10 @@ int Play(hedgerow::runner::RunnerOptions options, const std::string& script, boo
       runner.Execute("show", "demonstration");
   }
   runner.PrintSummary();
+  if (std::string lost = runner.FinishOutput(); !lost.empty()) {
+    std::fprintf(stderr, "hedgerow: %s\n", lost.c_str());
+    return 1;
+  }
   return runner.Failures() > 0 ? 1 : 0;
 }
 
@@ -95,6 +99,12 @@ int main(int argc, char** argv) {
   try {
     if (check->parsed()) return Check(checkDir);
     return Play(options, script, demo);
+  } catch (const hedgerow::runner::UsageError& e) {
+    std::fprintf(stderr, "hedgerow: %s\n", e.what());
+    return 2;
+  } catch (const hedgerow::runner::SaveInUse& e) {
+    std::fprintf(stderr, "hedgerow: %s\n", e.what());
+    return 3;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "hedgerow: %s\n", e.what());
     return 1;

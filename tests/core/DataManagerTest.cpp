@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <functional>
@@ -203,26 +205,41 @@ TEST(DataManager, FloatIntAndTextKeysSurviveReopeningTheStoreFile) {
   }
 }
 
-// Saving properties reach the file at once; the others only with the frame's commit.
+// Saving properties reach the file at once; the others only with the frame's commit. The store
+// holds its file while open, so what reached it is read after the game dies right after the call.
 TEST(DataManager, SavingPropertiesReachTheFileBeforeTheFrameEnds) {
-  test::TempFile file("core_datamanager_save.db");
-  DataWorld w(file.Path());
-  auto readBack = [&](const char* key) {
-    Engine reader{test::CoreOptions(file.Path())};
-    return reader.Store().HasKey(key) ? std::optional<int>(reader.Store().GetInt(key)) : std::nullopt;
+  struct Case {
+    const char* key;
+    std::function<void(_DataManager&)> set;
+    bool stepFrame;
+    std::optional<int> kept;
   };
-  w.data->SetCoins(50);
-  EXPECT_EQ(readBack("Coins"), std::nullopt);
-  w.data->SetCurrentLevelNo(7);
-  EXPECT_EQ(readBack("CurrentLevelNo"), 7);
-  w.data->SetLevelsUnlocked(19);
-  EXPECT_EQ(readBack("LevelsUnlocked"), 19);
-  w.data->SetRateUs(2);
-  EXPECT_EQ(readBack("Rate Us"), 2);
-  w.data->SetSelectedRobotTexture(5);
-  EXPECT_EQ(readBack("Current Robot Texture"), 5);
-  w.data->SetGrenade(3);
-  EXPECT_EQ(readBack("Grenade"), std::nullopt);
-  w.engine.Step(0.02);
-  EXPECT_EQ(readBack("Grenade"), 3);
+  const Case cases[] = {
+      {"Coins", [](_DataManager& d) { d.SetCoins(50); }, false, std::nullopt},
+      {"CurrentLevelNo", [](_DataManager& d) { d.SetCurrentLevelNo(7); }, false, 7},
+      {"LevelsUnlocked", [](_DataManager& d) { d.SetLevelsUnlocked(19); }, false, 19},
+      {"Rate Us", [](_DataManager& d) { d.SetRateUs(2); }, false, 2},
+      {"Current Robot Texture", [](_DataManager& d) { d.SetSelectedRobotTexture(5); }, false, 5},
+      {"Grenade", [](_DataManager& d) { d.SetGrenade(3); }, false, std::nullopt},
+      {"Grenade", [](_DataManager& d) { d.SetGrenade(3); }, true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + (c.stepFrame ? " after the frame" : ""));
+    test::TempFile file("core_datamanager_save.db");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      DataWorld w(file.Path());
+      c.set(*w.data);
+      if (c.stepFrame) w.engine.Step(0.02);
+      _exit(0);  // no destructor: only what already reached the file is kept
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Engine reader{test::CoreOptions(file.Path())};
+    std::optional<int> kept =
+        reader.Store().HasKey(c.key) ? std::optional<int>(reader.Store().GetInt(c.key)) : std::nullopt;
+    EXPECT_EQ(kept, c.kept);
+  }
 }

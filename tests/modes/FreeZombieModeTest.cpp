@@ -209,6 +209,24 @@ TEST_F(FreeZombieModeTest, TwoBodyHitsKillAndOneReplacementFollows) {
   EXPECT_TRUE(coin->ActiveSelf()) << "its coin stays";
 }
 
+// Only health above 0 keeps a zombie up: a hit that leaves exactly 0 kills it.
+TEST_F(FreeZombieModeTest, HealthLandingExactlyOnZeroKills) {
+  Start(3);
+  UntilSpawned();
+  ASSERT_GE(Zombies().size(), 2u);
+  ZombieController* exact = Zombies()[0];
+  ZombieController* above = Zombies()[1];
+  exact->health = MissionRules::kBodyHitDamage;
+  above->health = MissionRules::kBodyHitDamage + 1.0f;
+  ShotDamage(*exact->Object().FindChild("Body"), MissionRules::kBodyHitDamage);
+  ShotDamage(*above->Object().FindChild("Body"), MissionRules::kBodyHitDamage);
+  EXPECT_EQ(exact->health, 0.0f);
+  EXPECT_TRUE(exact->once);
+  EXPECT_FLOAT_EQ(above->health, 1.0f);
+  EXPECT_FALSE(above->once);
+  EXPECT_EQ(Handler()->killCount, 1);
+}
+
 TEST_F(FreeZombieModeTest, AHeadShotStopsTheZombieAndKillsIt) {
   Start(3);
   UntilSpawned();

@@ -7,6 +7,12 @@
 
 namespace hedgerow {
 
+namespace {
+// Passes over one event point that one frame may fire; a looping clip laps more often only when
+// it is shorter than a frame.
+constexpr int kMaxPassesPerFrame = 64;
+}  // namespace
+
 AnimationState* Animation::State(const std::string& name) {
   for (auto& s : clips)
     if (s.name == name) return &s;
@@ -202,8 +208,12 @@ void Animation::CollectEvents(const AnimationState& s, double from, double to, b
       kFirst = std::floor((lo - at) / length) - 1.0;
       kLast = std::ceil((hi - at) / length) + 1.0;
     }
-    for (double k = kFirst; k <= kLast; k += 1.0) {
-      double x = at + k * length;
+    // An integer count of passes, capped: a clip shorter than a frame, or a time far beyond its
+    // length, cannot hold the frame in this loop (a float counter stops moving past 2^53).
+    const double span = kLast - kFirst;
+    const int passes = span >= 0.0 && span <= kMaxPassesPerFrame ? static_cast<int>(span) : kMaxPassesPerFrame;
+    for (int i = 0; i <= passes; ++i) {
+      const double x = at + (kFirst + i) * length;
       // The starting point belongs to this pass, the far end to the next unless the clip ends there.
       bool inside = forward ? (x >= lo && (x < hi || (closed && x <= hi)))
                             : (x <= hi && (x > lo || (closed && x >= lo)));

@@ -9,7 +9,10 @@ namespace hedgerow {
 
 namespace {
 const char* kAnyState = "*";
-}
+// Passes over one event point that one frame may fire; a looping state laps more often only when
+// it is shorter than a frame.
+constexpr int kMaxPassesPerFrame = 64;
+}  // namespace
 
 Animator::Param* Animator::Use(const std::string& name, ParamType type, const char* what) {
   auto [it, added] = params_.try_emplace(name);
@@ -189,8 +192,12 @@ void Animator::CollectEvents(const AnimatorState& s, double from, double to, boo
       kFirst = std::floor((from - at) / length) - 1.0;
       kLast = std::ceil((to - at) / length) + 1.0;
     }
-    for (double k = kFirst; k <= kLast; k += 1.0) {
-      const double x = at + k * length;
+    // An integer count of passes, capped: a clip shorter than a frame, or a time far beyond its
+    // length, cannot hold the frame in this loop (a float counter stops moving past 2^53).
+    const double span = kLast - kFirst;
+    const int passes = span >= 0.0 && span <= kMaxPassesPerFrame ? static_cast<int>(span) : kMaxPassesPerFrame;
+    for (int i = 0; i <= passes; ++i) {
+      const double x = at + (kFirst + i) * length;
       if (x >= from && (x < to || (closed && x <= to))) due.push_back(e.binding);
     }
   }

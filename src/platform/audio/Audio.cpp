@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/History.h"
 
 namespace hedgerow {
 
@@ -15,6 +16,10 @@ const char* kPointSource = "(point)";
 Audio::Audio(Engine& engine) : engine_(engine) {
   std::string list = ClipCatalogue::FileIn(engine.GetContent().Root());
   if (!std::filesystem::exists(list)) return;
+  if (!Content::IsInside(engine.GetContent().Root(), list)) {
+    engine.GetLog().Error("No clips known: " + list + " leads outside the content folder");
+    return;
+  }
   try {
     clips_ = ClipCatalogue::ReadFile(list);
   } catch (const ContentError& e) {
@@ -208,6 +213,7 @@ void Audio::Record(AudioEventKind kind, const std::string& source, const std::st
   e.spatial = spatial;
   e.position = position;
   journal_.push_back(std::move(e));
+  dropped_ += TrimHistory(journal_);
 }
 
 void Audio::Record(AudioEventKind kind, const Voice& v) {

@@ -35,8 +35,9 @@ class Audio : public EngineSystem {
   // Plays a clip once at a world position, on no source.
   void PlayClipAtPoint(const AudioClip& clip, const Vec3& position, float volume = 1.0f);
 
-  // Journal
+  // Journal: the latest entries (the oldest go once there are more than kHistoryLimit).
   const std::vector<AudioJournalEntry>& Entries() const { return journal_; }
+  size_t DroppedEntries() const { return dropped_; }
   // Started as a source's clip, as a one-shot or at a point, muted or not.
   bool WasPlayed(const std::string& clip) const { return PlayCount(clip) > 0; }
   int PlayCount(const std::string& clip) const;
@@ -94,6 +95,7 @@ class Audio : public EngineSystem {
   float master_ = 1.0f;
   std::vector<Voice> voices_;
   std::vector<AudioJournalEntry> journal_;
+  size_t dropped_ = 0;
 };
 
 }  // namespace hedgerow

@@ -34,10 +34,16 @@ class Content {
   void AddRecords(const std::string& name, const std::string& jsonText) { memoryRecords_[name] = jsonText; }
   void SetCatalogue(std::vector<std::string> scenes) { catalogue_ = std::move(scenes); }
 
+  // Whether `file`, every symbolic link resolved, lies within the folder `root`.
+  static bool IsInside(const std::string& root, const std::string& file);
   // A safe content name: letters, digits, space, '_', '-', '.', never "..".
   static bool ValidName(const std::string& name);
-  // Parses JSON with a message naming the file, line and column on failure.
+  // Parses JSON; any failure (syntax, a number out of range, the limits below) is a ContentError
+  // naming the file, line and column.
   static Json Parse(const std::string& file, const std::string& text);
+  // Far beyond any shipped file; they keep hostile content from exhausting memory or the stack.
+  static constexpr size_t kMaxFileBytes = 16u << 20;
+  static constexpr size_t kMaxNesting = 128;
 
  private:
   Json ReadFile(const std::string& kind, const std::string& file,

@@ -1,6 +1,8 @@
 #include "platform/engine/FieldTraits.h"
 
-#include <cstdio>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -19,10 +21,26 @@ const TypeInfo& ComponentTypeOf(const Component* component) { return component->
 
 bool IsNull(const Json& j) { return j.is_null(); }
 
+// Content numbers are read only within the range of the field, so a value never wraps or turns
+// into an infinity that later arithmetic cannot handle.
 int ReadInteger(const Json& j, LoadContext& c) {
   if (!j.is_number_integer()) c.Fail("expected an integer");
+  bool inRange = j.is_number_unsigned()
+                     ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                     : j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                           j.get<std::int64_t>() <= std::numeric_limits<int>::max();
+  if (!inRange) c.Fail("the integer " + j.dump() + " is out of range");
   return j.get<int>();
 }
+
+namespace {
+float ReadFloat(const Json& j, LoadContext& c) {
+  if (!j.is_number()) c.Fail("expected a number");
+  double d = j.get<double>();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max())) c.Fail("the number " + j.dump() + " is out of range");
+  return static_cast<float>(d);
+}
+}  // namespace
 
 std::string ReadText(const Json& j, LoadContext& c, const char* expected) {
   if (!j.is_string()) c.Fail(expected);
@@ -51,10 +69,7 @@ void FieldTraits<bool>::Read(bool& v, const Json& j, LoadContext& c) {
   v = j.get<bool>();
 }
 
-void FieldTraits<float>::Read(float& v, const Json& j, LoadContext& c) {
-  if (!j.is_number()) c.Fail("expected a number");
-  v = j.get<float>();
-}
+void FieldTraits<float>::Read(float& v, const Json& j, LoadContext& c) { v = ReadFloat(j, c); }
 
 void FieldTraits<float>::Write(const float& v, Json& out) { out = v; }
 
@@ -94,20 +109,26 @@ void ReadFloats(float* out, int n, const Json& j, LoadContext& c) {
     c.Fail("expected a list of " + std::to_string(n) + " numbers");
   for (int i = 0; i < n; ++i) {
     if (!j[i].is_number()) c.Fail("expected a list of " + std::to_string(n) + " numbers");
-    out[i] = j[i].get<float>();
+    PointerScope at(c, std::to_string(i));
+    out[i] = ReadFloat(j[i], c);
   }
 }
 
 void FieldTraits<Color>::Read(Color& v, const Json& j, LoadContext& c) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
-    unsigned r = 0, g = 0, b = 0, a = 255;
-    int n = 0;
-    bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-              (n = std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a)) >= 3 &&
-              (s.size() == 9) == (n == 4);
+    // Exactly two hex digits per channel: no signs, spaces or prefixes.
+    auto hex = [](char ch) {
+      if (ch >= '0' && ch <= '9') return ch - '0';
+      if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+      if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+      return -1;
+    };
+    bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+    for (size_t i = 1; ok && i < s.size(); ++i) ok = hex(s[i]) >= 0;
     if (!ok) c.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
-    v = Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    auto channel = [&](size_t at) { return (hex(s[at]) * 16 + hex(s[at + 1])) / 255.0f; };
+    v = Color{channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
     return;
   }
   if (j.is_array() && j.size() == 3) {
@@ -159,13 +180,13 @@ static Arg ReadArgument(const OpInfo& op, const Json& j, LoadContext& c) {
       c.Fail("operation \"" + op.name + "\" takes no argument");
     case ArgKind::Int:
       if (!j.is_number_integer()) c.Fail("operation \"" + op.name + "\" takes an integer");
-      return Arg::Int(j.get<int>());
+      return Arg::Int(ReadInteger(j, c));
     case ArgKind::Bool:
       if (!j.is_boolean()) c.Fail("operation \"" + op.name + "\" takes true or false");
       return Arg::Bool(j.get<bool>());
     case ArgKind::Float:
       if (!j.is_number()) c.Fail("operation \"" + op.name + "\" takes a number");
-      return Arg::Float(j.get<float>());
+      return Arg::Float(ReadFloat(j, c));
     case ArgKind::String:
       if (!j.is_string()) c.Fail("operation \"" + op.name + "\" takes a string");
       return Arg::String(j.get<std::string>());

@@ -1,5 +1,7 @@
 #include "platform/engine/Log.h"
 
+#include "platform/engine/History.h"
+
 namespace hedgerow {
 
 const char* LogLevelName(LogLevel level) {
@@ -18,6 +20,7 @@ void Log::Write(LogLevel level, std::string text) {
     std::lock_guard lock(mutex_);
     if (clock_) line.gameTime = clock_();
     lines_.push_back(line);
+    dropped_ += TrimHistory(lines_);
     sinks = sinks_;
   }
   for (auto& sink : sinks) sink(line);
@@ -31,6 +34,11 @@ std::vector<LogLine> Log::Lines() const {
 size_t Log::Count() const {
   std::lock_guard lock(mutex_);
   return lines_.size();
+}
+
+size_t Log::Dropped() const {
+  std::lock_guard lock(mutex_);
+  return dropped_;
 }
 
 bool Log::Has(std::string_view text) const {

@@ -29,9 +29,12 @@ class Log {
   void Error(std::string text) { Write(LogLevel::Error, std::move(text)); }
   void Write(LogLevel level, std::string text);
 
-  // A copy, so a reader never races the worker thread.
+  // A copy, so a reader never races the worker thread. The latest lines only: the oldest go once
+  // there are more than kHistoryLimit.
   std::vector<LogLine> Lines() const;
   size_t Count() const;
+  // Lines no longer kept.
+  size_t Dropped() const;
   // True when some line of the level (or any level, if none given) equals the text.
   bool Has(std::string_view text) const;
   bool HasLevel(LogLevel level, std::string_view text) const;
@@ -45,6 +48,7 @@ class Log {
  private:
   mutable std::mutex mutex_;
   std::vector<LogLine> lines_;
+  size_t dropped_ = 0;
   std::vector<Sink> sinks_;
   std::function<double()> clock_;
 };

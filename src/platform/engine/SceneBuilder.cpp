@@ -9,6 +9,10 @@ namespace hedgerow {
 
 namespace {
 constexpr size_t kMaxTemplateDepth = 16;
+// Far beyond the shipped scenes (depth 5, about 1,300 objects); they keep a hostile file, or
+// templates that multiply, from overflowing the stack or taking all memory and time.
+constexpr size_t kMaxObjectDepth = 64;
+constexpr size_t kMaxObjectsPerBuild = 50000;
 
 bool IsComment(const std::string& key) { return key == "comment"; }
 }  // namespace
@@ -195,6 +199,15 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject*
                                                       std::vector<PendingFields>& pending, size_t frame,
                                                       GameObject* base, bool isInstance) {
   if (!j.is_object()) Fail("an object entry must be a JSON object");
+  if (objectDepth_ >= kMaxObjectDepth)
+    Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels (children and templates together)");
+  if (++objectCount_ > kMaxObjectsPerBuild)
+    Fail("more than " + std::to_string(kMaxObjectsPerBuild) + " objects in one build (templates within templates?)");
+  struct DepthScope {
+    size_t& depth;
+    explicit DepthScope(size_t& d) : depth(d) { ++depth; }
+    ~DepthScope() { --depth; }
+  } depthScope(objectDepth_);
   static const std::vector<std::string> keys = {"name",  "tag",        "layer",    "active",   "position",
                                                 "rotation", "scale", "components", "children", "template",
                                                 "overrides"};

@@ -85,6 +85,8 @@ class SceneBuilder : public LoadContext {
   std::vector<Frame> frames_;
   size_t current_ = 0;
   size_t templateDepth_ = 0;
+  size_t objectDepth_ = 0;      // objects being built, one inside the other, across templates
+  size_t objectCount_ = 0;      // objects made by this build so far
   std::deque<Json> keepAlive_;  // template documents and filled repeats the pending fields point into
   RecordSets records_;
   GameObject* base_ = nullptr;

@@ -1,11 +1,13 @@
 #include "platform/services/AnalyticsService.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
+#include "platform/engine/History.h"
 
 namespace hedgerow {
 
@@ -53,7 +55,10 @@ void AnalyticsService::Send(AnalyticsEvent event) {
       output_.flush();
       if (!output_) failure = "analytics: cannot write to " + outputPath_;
     }
-    if (failure.empty()) events_.push_back(event);
+    if (failure.empty()) {
+      events_.push_back(event);
+      TrimHistory(events_);  // the journal keeps the count; memory stays flat over a long play
+    }
   }
   if (!failure.empty()) {
     journal_.Record(kService, "LogEventFailed", detail + " (" + failure + ")", event.realTime);

@@ -1,10 +1,11 @@
 #include "platform/services/LocalizationService.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <filesystem>
 
-#include <fmt/format.h>
-
+#include "platform/engine/Content.h"
 #include "platform/engine/ContentError.h"
 #include "platform/services/JsonFile.h"
 
@@ -64,6 +65,8 @@ void LocalizationService::Load(const std::string& folder) {
   // Everything is read before anything is replaced, so a bad file leaves the old tables.
   std::map<std::string, Table> tables;
   for (auto& file : files) {
+    if (!Content::IsInside(folder, file))
+      throw ContentError(file + ": the translation table leads outside the folder " + folder);
     std::string language;
     Table table = ReadTable(file, language);
     tables[language] = std::move(table);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/History.h"
+
 namespace hedgerow {
 
 std::string JournalEntry::ToString() const {
@@ -16,8 +18,9 @@ std::size_t ServiceJournal::Record(std::string service, std::string call, std::s
   std::size_t index;
   {
     std::lock_guard lock(mutex_);
-    index = entries_.size();
+    index = dropped_ + entries_.size();
     entries_.push_back(entry);
+    dropped_ += TrimHistory(entries_);
     sinks = sinks_;
   }
   for (auto& sink : sinks) sink(entry);
@@ -26,7 +29,7 @@ std::size_t ServiceJournal::Record(std::string service, std::string call, std::s
 
 std::size_t ServiceJournal::Size() const {
   std::lock_guard lock(mutex_);
-  return entries_.size();
+  return dropped_ + entries_.size();
 }
 
 std::vector<JournalEntry> ServiceJournal::Entries() const {
@@ -36,13 +39,20 @@ std::vector<JournalEntry> ServiceJournal::Entries() const {
 
 std::vector<JournalEntry> ServiceJournal::Since(std::size_t index) const {
   std::lock_guard lock(mutex_);
-  if (index >= entries_.size()) return {};
-  return {entries_.begin() + static_cast<std::ptrdiff_t>(index), entries_.end()};
+  // Indices count every entry ever recorded; the dropped ones are simply no longer there.
+  std::size_t at = index < dropped_ ? 0 : index - dropped_;
+  if (at >= entries_.size()) return {};
+  return {entries_.begin() + static_cast<std::ptrdiff_t>(at), entries_.end()};
 }
 
 bool ServiceJournal::Has(std::string_view call) const { return Count(call) > 0; }
 
 bool ServiceJournal::Has(std::string_view call, std::string_view detail) const { return Count(call, detail) > 0; }
+
+std::size_t ServiceJournal::Dropped() const {
+  std::lock_guard lock(mutex_);
+  return dropped_;
+}
 
 std::size_t ServiceJournal::Count(std::string_view call) const {
   std::lock_guard lock(mutex_);
@@ -69,6 +79,7 @@ std::vector<std::string> ServiceJournal::Lines(std::size_t since) const {
 void ServiceJournal::Clear() {
   std::lock_guard lock(mutex_);
   entries_.clear();
+  dropped_ = 0;
 }
 
 void ServiceJournal::AddSink(Sink sink) {

@@ -24,11 +24,14 @@ class ServiceJournal {
  public:
   using Sink = std::function<void(const JournalEntry&)>;
 
-  // Returns the index of the new entry.
+  // Returns the index of the new entry. Indices count every entry recorded; only the latest
+  // kHistoryLimit or so are kept, so a long play keeps memory flat.
   std::size_t Record(std::string service, std::string call, std::string detail, double realTime);
 
   std::size_t Size() const;
+  // The entries kept, oldest first, and how many older ones were dropped.
   std::vector<JournalEntry> Entries() const;
+  std::size_t Dropped() const;
   // Entries from the index on, so a test can look only at what one step caused.
   std::vector<JournalEntry> Since(std::size_t index) const;
 
@@ -47,6 +50,7 @@ class ServiceJournal {
  private:
   mutable std::mutex mutex_;
   std::vector<JournalEntry> entries_;
+  std::size_t dropped_ = 0;
   std::vector<Sink> sinks_;
 };
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,8 @@ namespace hedgerow {
 namespace {
 
 constexpr const char* kMemoryPath = ":memory:";
+// While the file cannot be written, another try every this many commits (frames with changes).
+constexpr int kCommitsBetweenRetries = 120;
 // Marks the file as ours ("HDRW"), so any other SQLite file is told apart from a store.
 constexpr int kApplicationId = 0x48445257;
 constexpr int kSchemaVersion = 1;
@@ -33,6 +36,22 @@ constexpr const char* kCreateTable = R"(
            (type = 3 AND typeof(value) = 'text'))
   ) WITHOUT ROWID;
 )";
+
+// A file name as an SQLite URI path.
+std::string UriPath(const std::string& path) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
 
 // Damage to the file itself, as opposed to a lock, a permission or an I/O fault.
 bool IsDamage(int code) {
@@ -91,7 +110,7 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& reason)
 SettingsStore::SettingsStore(Log& log, std::string path) : log_(log), path_(std::move(path)) {}
 
 SettingsStore::~SettingsStore() {
-  Commit();
+  Save();
   Disconnect();
 }
 
@@ -113,12 +132,68 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path, 
       reason += "; could not move it aside: " + moveReason;
     }
   }
+  if (result == ConnectResult::InUse) {
+    log.Error("Settings store " + path + " is in use by another process; settings are kept in memory only");
+    store->path_ = kMemoryPath;
+    std::string memoryReason;
+    if (store->Connect(memoryReason) != ConnectResult::Ok)
+      log.Error("Settings store in memory failed: " + memoryReason);
+    store->state_ = Keeping::InUse;
+    return store;
+  }
   if (result != ConnectResult::Ok) {
+    std::string readReason;
+    if (std::filesystem::is_regular_file(path, ec) && store->ReadSnapshot(readReason)) {
+      log.Error("Settings store " + path + " cannot be written (" + reason +
+                "); its settings were read, changes are kept in memory and writing is retried");
+      store->state_ = Keeping::ReadOnly;
+      store->commitsUntilRetry_ = kCommitsBetweenRetries;
+      return store;
+    }
     log.Error("Settings store " + path + " cannot be used (" + reason + "); settings are kept in memory only");
     store->path_ = kMemoryPath;
     if (store->Connect(reason) != ConnectResult::Ok) log.Error("Settings store in memory failed: " + reason);
   }
   return store;
+}
+
+bool SettingsStore::ReadSnapshot(std::string& reason) {
+  // Read-only first (with the log, if it can be read); then the file alone, as it was last
+  // checkpointed, when even the log cannot be opened.
+  for (const char* how : {"?mode=ro", "?immutable=1"}) {
+    std::string uri = "file:" + UriPath(path_) + how;
+    if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+      reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
+      Disconnect();
+      continue;
+    }
+    // Exclusive: no shared-memory side file is needed to read the log.
+    sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    long long appId = 0, version = 0;
+    std::string check;
+    bool ours = QueryInt(db_, "PRAGMA application_id", appId) == SQLITE_OK && appId == kApplicationId &&
+                QueryInt(db_, "PRAGMA user_version", version) == SQLITE_OK && version == kSchemaVersion &&
+                QueryText(db_, "PRAGMA integrity_check(1)", check) == SQLITE_OK && check == "ok";
+    bool loaded = ours && Load(reason);
+    Disconnect();
+    if (loaded) return true;
+    if (!ours) reason = "not a readable store";
+  }
+  values_.clear();
+  return false;
+}
+
+void SettingsStore::RetryWriting() {
+  if (--commitsUntilRetry_ > 0) return;
+  commitsUntilRetry_ = kCommitsBetweenRetries;
+  // What the game changed since stands; the file's other values were read at the start.
+  auto values = std::move(values_);
+  std::string reason;
+  ConnectResult result = Connect(reason);
+  values_ = std::move(values);
+  if (result != ConnectResult::Ok) return;
+  state_ = Keeping::Saving;
+  log_.Info("Settings store " + path_ + ": the file can be written again");
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory(Log& log) {
@@ -152,6 +227,19 @@ SettingsStore::ConnectResult SettingsStore::Connect(std::string& reason) {
   sqlite3_busy_timeout(db_, 200);
   // Closing would fold the WAL into the file; a file we reject must be set aside exactly as it was.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (path_ != kMemoryPath) {
+    // The file is this store's alone while it is open: two processes each caching and writing their
+    // own totals would silently overwrite each other. The lock is taken before anything is read and
+    // held until the store closes.
+    sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    int lock = sqlite3_exec(db_, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr);
+    if ((lock & 0xff) == SQLITE_BUSY || (lock & 0xff) == SQLITE_LOCKED) {
+      reason = "in use by another process";
+      Disconnect();
+      return ConnectResult::InUse;
+    }
+    if (lock != SQLITE_OK) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
 
   ConnectResult result = CheckSchema(reason);
   if (result == ConnectResult::Ok && !(Prepare(reason) && Load(reason))) {
@@ -164,6 +252,7 @@ SettingsStore::ConnectResult SettingsStore::Connect(std::string& reason) {
     return result;
   }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  state_ = path_ == kMemoryPath ? Keeping::InMemory : Keeping::Saving;
   return result;
 }
 
@@ -188,7 +277,9 @@ SettingsStore::ConnectResult SettingsStore::CheckSchema(std::string& reason) {
       return ConnectResult::NotAStore;
     }
     std::string check;
-    if (QueryText(db_, "PRAGMA quick_check(1)", check) != SQLITE_OK) return failed("checking the file");
+    // The full check: the quick one misses rows out of key order, on which later writes can be
+    // acknowledged and lost. The store is a few pages, so this costs next to nothing.
+    if (QueryText(db_, "PRAGMA integrity_check(1)", check) != SQLITE_OK) return failed("checking the file");
     if (check != "ok") {
       for (char& c : check)
         if (c == '\n') c = ' ';  // keep the log line on one line
@@ -333,13 +424,18 @@ void SettingsStore::DeleteAll() {
   clearAll_ = true;
 }
 
-void SettingsStore::Save() { Commit(); }
+void SettingsStore::Save() {
+  if (state_ == Keeping::ReadOnly) commitsUntilRetry_ = 1;  // saving is asked for now: try the file at once
+  Commit();
+}
 void SettingsStore::EndFrame() { Commit(); }
 
 const std::string& SettingsStore::Path() const { return path_; }
 
 void SettingsStore::Commit() {
-  if (!db_ || (dirty_.empty() && !clearAll_)) return;
+  if (dirty_.empty() && !clearAll_) return;
+  if (state_ == Keeping::ReadOnly) RetryWriting();
+  if (!db_) return;
   std::string error;
   if (!WritePending(error)) {
     if (!commitFailing_) log_.Error("Settings store " + path_ + ": saving failed (" + error + "); will retry");

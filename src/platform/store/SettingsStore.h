@@ -17,9 +17,13 @@ namespace hedgerow {
 // so a crash loses at most the changes of the current frame. Owned and used by the main thread only.
 class SettingsStore {
  public:
-  // Opens the store file, creating its folders as needed. A file that is not a valid store is moved
-  // aside to an unused "<file>.corrupt-<n>" with a warning naming both paths, and a fresh store starts.
-  // If the file cannot be used at all the store runs in memory, with an error logged. Never throws.
+  // Opens the store file, creating its folders as needed, and holds it for this store alone while
+  // open (SQLite's exclusive lock): another process on the same file is refused, never interleaved.
+  // A file that is not a valid store is moved aside to an unused "<file>.corrupt-<n>" with a warning
+  // naming both paths, and a fresh store starts. A file that can be read but not written (a read-only
+  // folder, a disk full at start) is read, its changes are kept in memory, and writing is retried
+  // now and then. If the file cannot be used at all the store runs in memory, with an error logged.
+  // Never throws.
   static std::unique_ptr<SettingsStore> OpenFile(const std::string& path, Log& log);
   static std::unique_ptr<SettingsStore> OpenInMemory(Log& log);
   // $XDG_DATA_HOME/hedgerow/settings.db, else $HOME/.local/share/hedgerow/settings.db.
@@ -47,16 +51,24 @@ class SettingsStore {
 
   // The file in use, or ":memory:" when the store is not kept on disk.
   const std::string& Path() const;
+  // How the file is being kept.
+  enum class Keeping { Saving, ReadOnly, InMemory, InUse };
+  // Saving: changes reach the file. ReadOnly: the file's settings were read, changes wait in memory
+  // while writing is retried. InMemory: nothing on disk. InUse: another process holds the file;
+  // nothing of it was read and the store runs in memory.
+  Keeping State() const { return state_; }
 
  private:
   using Value = std::variant<int, float, std::string>;
-  enum class ConnectResult { Ok, NotAStore, Failed };
+  enum class ConnectResult { Ok, NotAStore, Failed, InUse };
 
   SettingsStore(Log& log, std::string path);
   ConnectResult Connect(std::string& reason);
   ConnectResult CheckSchema(std::string& reason);
   bool Prepare(std::string& reason);
   bool Load(std::string& reason);
+  bool ReadSnapshot(std::string& reason);
+  void RetryWriting();
   void Disconnect();
   void Set(const std::string& key, Value value);
   void Commit();
@@ -75,6 +87,8 @@ class SettingsStore {
   std::unordered_set<std::string> dirty_;  // changed or deleted since the last commit
   bool clearAll_ = false;                  // DeleteAll() since the last commit
   bool commitFailing_ = false;             // so a lasting failure is logged once, not every frame
+  Keeping state_ = Keeping::InMemory;
+  int commitsUntilRetry_ = 0;  // while read-only: commits left before writing is tried again
 };
 
 }  // namespace hedgerow

@@ -188,6 +188,24 @@ TEST_F(AnimationTest, EventFiresOncePerPassOverItsPoint) {
   }
 }
 
+// A looping clip far shorter than a frame, or an event point far beyond the clip, fires a bounded
+// number of times and the frame ends.
+TEST_F(AnimationTest, TinyLoopsAndFarEventPointsDoNotStallTheFrame) {
+  Animation* tiny = Zombie(WrapMode::Loop, 0.5f);
+  ASSERT_NE(tiny, nullptr);
+  tiny->State("attack")->length = 1e-30f;
+  tiny->Play();
+  engine.StepFrames(3, 0.1);
+  EXPECT_GT(Hits(tiny), 0);
+  EXPECT_LE(Hits(tiny), 3 * 65);
+  Animation* far = Zombie(WrapMode::Loop, 1e30f);
+  ASSERT_NE(far, nullptr);
+  far->Play();
+  engine.StepFrames(3, 0.1);
+  EXPECT_LE(Hits(far), 3 * 65);
+  EXPECT_TRUE(far->IsPlaying());
+}
+
 TEST_F(AnimationTest, EventFiresWhenPlayedBackwardsToo) {
   Animation* a = Zombie(WrapMode::Once, 0.25f);
   ASSERT_NE(a, nullptr);

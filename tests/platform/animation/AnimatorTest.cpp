@@ -229,4 +229,21 @@ TEST(AnimatorEvents, AStateEventFiresOncePerPassOverItsPoint) {
   }
 }
 
+TEST(AnimatorEvents, AStateFarShorterThanAFrameFiresABoundedNumberOfTimes) {
+  EngineOptions o;
+  o.contentDir = ::testing::TempDir() + "/no-content";
+  Engine engine(o);
+  RegisterAnimationComponents(engine.Types());
+  engine.Types().Register<StrikeCounter>("StrikeCounter");
+  engine.GetContent().AddScene("S", R"({"objects": [{"name": "Z", "components": [{"type": "StrikeCounter"},
+    {"type": "Animator", "states": [{"name": "Buzz", "length": 1e-30, "loop": true}],
+     "events": [{"clip": "Buzz", "normalizedTime": 0.5,
+                 "binding": {"target": "@Z", "component": "StrikeCounter", "operation": "Hit"}}]}]}]})");
+  ASSERT_TRUE(engine.LoadScene("S"));
+  engine.StepFrames(3, 0.1);
+  int hits = engine.FindByPath("Z")->GetComponent<StrikeCounter>()->hits;
+  EXPECT_GT(hits, 0);
+  EXPECT_LE(hits, 3 * 65);
+}
+
 }  // namespace hedgerow::test

@@ -39,6 +39,7 @@ TEST(ClipCatalogue, BrokenListNamesTheFileAndThePlace) {
       {"shape", R"([1, 2])", "at /:"},
       {"stray key", R"({"clips": [], "clip": []})", "at /clip: unknown key"},
       {"syntax", R"({"clips": [)", "not valid JSON"},
+      {"overflow", R"({"clips": [{"name": "a", "length": 1e400}]})", ":1:36: not valid JSON (number overflow"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/History.h"
 #include "platform/engine/Log.h"
 
 using namespace hedgerow;
@@ -18,4 +19,14 @@ TEST(Log, KeepsLinesWithLevelsAndClock) {
   EXPECT_TRUE(log.HasLevel(LogLevel::Info, "first"));
   EXPECT_FALSE(log.HasLevel(LogLevel::Error, "first"));
   EXPECT_TRUE(log.Contains("eco"));
+}
+
+TEST(Log, KeepsTheLatestLinesSoMemoryStaysFlat) {
+  Log log;
+  for (int i = 0; i < 30000; ++i) log.Info("line " + std::to_string(i));
+  EXPECT_LE(log.Count(), hedgerow::kHistoryLimit);
+  EXPECT_EQ(log.Dropped() + log.Count(), 30000u);
+  EXPECT_EQ(log.Lines().back().text, "line 29999");
+  EXPECT_TRUE(log.Has("line 25000"));
+  EXPECT_FALSE(log.Has("line 10"));
 }

@@ -2,7 +2,9 @@
 #include <fstream>
 
 #include "EngineFixture.h"
+#include "platform/engine/ContentError.h"
 #include "platform/engine/Json.h"
+#include "platform/services/Services.h"
 
 namespace hedgerow::test {
 namespace {
@@ -208,6 +210,12 @@ TEST_F(SceneFileTest, BrokenFilesFailWithTheFileAndThePlace) {
           "onClick": [{"target": "@A", "component": "Probe", "operation": "Count", "argument": "x"}]}]}]})",
        "onClick/0/argument: operation \"Count\" takes an integer"},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "at /objects/0/colour: unknown object key"},
+      {R"({"objects": [{"name": "A", "position": [0, 1e300, 0]}]})", "at /objects/0/position/1: the number"},
+      {R"({"objects": [{"name": "A", "layer": 4294967296}]})", "at /objects/0/layer: the integer 4294967296 is"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "looks": [{"fog": "#-1-1-1"}]}]}]})",
+       "looks/0/fog: expected a colour"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "looks": [{"fog": "# 1 2 3"}]}]}]})",
+       "looks/0/fog: expected a colour"},
       {R"({"objects": [{"name": "E", "template": "Soldier", "overrides": {"Arm:Holder": {}}}]})",
        "the template instance has no child \"Arm\""},
   };
@@ -256,6 +264,89 @@ TEST_F(SceneFileTest, ScenesLoadFromTheContentFolderByNameOrIndex) {
   EXPECT_NE(e.Find("One"), nullptr);
   EXPECT_FALSE(e.LoadScene(2));
   fs::remove_all(root);
+}
+
+// A content folder is one place: a scene or template linked to a file outside it is not read,
+// and the remote-configuration server file is the folder's own.
+TEST_F(SceneFileTest, TheContentFolderIsTheOnlyPlaceContentComesFrom) {
+  namespace fs = std::filesystem;
+  fs::path base = fs::path(::testing::TempDir()) / "hedgerow-content-links";
+  fs::remove_all(base);
+  fs::path root = base / "content";
+  fs::create_directories(root / "scenes");
+  fs::create_directories(root / "templates");
+  fs::create_directories(root / "server");
+  std::ofstream(base / "secret.json") << R"({"objects": [{"name": "Secret"}]})";
+  std::ofstream(root / "scenes.json") << R"({"scenes": ["Inside", "Outside"]})";
+  std::ofstream(root / "scenes" / "Inside.json") << R"({"objects": [{"name": "One"}]})";
+  std::ofstream(root / "server" / "remote_config.json") << R"({"Mid1": 7})";
+  fs::create_symlink(base / "secret.json", root / "scenes" / "Outside.json");
+  fs::create_symlink(base / "secret.json", root / "templates" / "Outside.json");
+  fs::create_symlink(root / "scenes" / "Inside.json", root / "scenes" / "Alias.json");
+  EngineOptions o;
+  o.contentDir = root.string();
+  Engine e(o);
+  EXPECT_FALSE(e.GetContent().HasScene("Outside"));
+  EXPECT_FALSE(e.GetContent().HasTemplate("Outside"));
+  EXPECT_THROW(e.GetContent().ReadScene("Outside"), ContentError);
+  EXPECT_FALSE(e.LoadScene("Outside"));
+  EXPECT_EQ(e.Instantiate("Outside"), nullptr);
+  EXPECT_TRUE(e.GetContent().HasScene("Alias")) << "a link that stays inside the folder is fine";
+  ASSERT_TRUE(e.LoadScene("Inside"));
+  e.Step(0.0);
+  EXPECT_EQ(e.Find("Secret"), nullptr);
+  EXPECT_EQ(e.GetServices().RemoteConfig().ServerFile(), (root / "server" / "remote_config.json").string());
+  fs::remove_all(base);
+}
+
+// Hostile files are refused with a message naming the file, never a crash or a run that eats the
+// machine: numbers beyond a double, nesting past the stack, templates that multiply, huge files.
+TEST_F(SceneFileTest, FilesBeyondTheLimitsFailWithTheFileAndTheReason) {
+  auto nested = [](int depth, const std::string& innermost) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    text += innermost;
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+  };
+  // Each template holds eight of the one below: 8^6 objects if nothing stopped it.
+  engine.GetContent().AddTemplate("Swarm0", R"({"name": "Leaf"})");
+  for (int level = 1; level <= 6; ++level) {
+    std::string kids;
+    for (int i = 0; i < 8; ++i)
+      kids += std::string(i ? ", " : "") + R"({"template": "Swarm)" + std::to_string(level - 1) + "\"}";
+    engine.GetContent().AddTemplate("Swarm" + std::to_string(level), R"({"name": "S", "children": [)" + kids + "]}");
+  }
+  // Three templates, each 30 objects deep around the next: deep only across templates.
+  engine.GetContent().AddTemplate("Deep0", nested(30, R"({"name": "Bottom"})"));
+  engine.GetContent().AddTemplate("Deep1", nested(30, R"({"template": "Deep0"})"));
+  engine.GetContent().AddTemplate("Deep2", nested(30, R"({"template": "Deep1"})"));
+  struct Case {
+    std::string text;
+    const char* file;  // where the message says the fault is
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", "Broken.json",
+       "Broken.json:1:41: not valid JSON (number overflow"},
+      {"{\"objects\": [\n" + nested(14000, R"({"name": "Bottom"})") + "]}", "Broken.json", "Broken.json:2:"},
+      {"{\"objects\": [" + nested(100, R"({"name": "Bottom"})") + "]}", "Broken.json", "nested deeper than 128 levels"},
+      {R"({"objects": [{"template": "Deep2"}]})", "Deep0.json", "objects nest deeper than 64 levels"},
+      {R"({"objects": [{"template": "Swarm6"}]})", "Swarm", "more than 50000 objects in one build"},
+      {R"({"objects": []})" + std::string(Content::kMaxFileBytes, ' '), "Broken.json",
+       "more than the 16777216 a content file may have"},
+  };
+  for (const Case& c : cases) {
+    engine.CreateObject("Keep");
+    std::string error = LoadError(c.text);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << "for " << c.text.substr(0, 80) << "\n got: " << error;
+    EXPECT_NE(error.find(c.file), std::string::npos) << error;
+  }
+  engine.Step(0.0);
+  EXPECT_NE(engine.Find("Keep"), nullptr) << "a refused scene changes nothing";
+  // Within the limits the same shapes load: 40 objects deep, and two templates of 30 around each other.
+  EXPECT_EQ(LoadError("{\"objects\": [" + nested(40, R"({"name": "Bottom"})") + "]}"), "");
+  EXPECT_EQ(LoadError(R"({"objects": [{"template": "Deep1"}]})"), "");
 }
 
 }  // namespace hedgerow::test

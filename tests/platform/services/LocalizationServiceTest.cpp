@@ -71,6 +71,7 @@ TEST_F(Localization, BadTableNamesTheFileAndThePlaceAndKeepsTheOldTables) {
     const char* message;
   } cases[] = {
       {"lang/malformed", "lang/malformed/Broken.json:5:9: not valid JSON"},
+      {"lang/overflow", "lang/overflow/English.json:3:21: not valid JSON (number overflow parsing '1e11119')"},
       {"lang/misnamed", "lang/misnamed/Spanish.json: \"language\" is \"French\" but the file is named for \"Spanish\""},
       {"lang/badtext", "lang/badtext/English.json: texts/\"Level\": the translation must be a text"},
       {"lang/unknownfield", "lang/unknownfield/English.json: unknown field \"text\""},

@@ -4,9 +4,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/History.h"
 #include "platform/services/ServiceJournal.h"
 
 using hedgerow::JournalEntry;
+using hedgerow::kHistoryLimit;
 using hedgerow::ServiceJournal;
 
 TEST(ServiceJournal, AnswersQueriesByCallAndDetail) {
@@ -47,4 +49,18 @@ TEST(ServiceJournal, KeepsEveryEntryRecordedFromSeveralThreads) {
   EXPECT_EQ(journal.Size(), 2001u);
   for (int t = 0; t < 4; ++t) EXPECT_EQ(journal.Count("Worker", std::to_string(t)), 500u);
   EXPECT_EQ(printed, (std::vector<std::string>{"from the main thread"}));
+}
+// Hours of play record hundreds of thousands of calls: the journal keeps the latest, counts the
+// rest, and indices handed out earlier still mean the same entries.
+TEST(ServiceJournal, KeepsTheLatestEntriesSoMemoryStaysFlat) {
+  ServiceJournal journal;
+  for (int i = 0; i < 30000; ++i) journal.Record("ads", "ShowBanner", std::to_string(i), i);
+  EXPECT_EQ(journal.Size(), 30000u);
+  EXPECT_LE(journal.Entries().size(), kHistoryLimit);
+  EXPECT_EQ(journal.Dropped() + journal.Entries().size(), 30000u);
+  EXPECT_EQ(journal.Entries().back().detail, "29999");
+  std::size_t at = journal.Record("ads", "HideBanner", "", 0);
+  EXPECT_EQ(at, 30000u);
+  EXPECT_EQ(journal.Lines(at), (std::vector<std::string>{"HideBanner"}));
+  EXPECT_EQ(journal.Since(0).size(), journal.Entries().size());
 }

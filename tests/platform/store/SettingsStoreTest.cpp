@@ -205,14 +205,16 @@ TEST(SettingsStore, ValuesSurviveReopeningTheFile) {
     store->Save();
     store->SetInt("LeftPending", 5);  // the destructor commits this one
   }
-  auto store = SettingsStore::OpenFile(path, log);
-  EXPECT_EQ(store->GetFloat("PlayerLevel"), 3.75f);
-  EXPECT_EQ(store->GetInt("Coins"), 1250);
-  EXPECT_EQ(store->GetString("Name"), "Ann");
-  EXPECT_EQ(store->GetString("x'); DROP TABLE settings; --"), "quote \" and ' kept");
-  EXPECT_EQ(store->GetString("k\xC3\xA9y"), odd);
-  EXPECT_EQ(store->GetInt("LeftPending"), 5);
-  EXPECT_FALSE(HasProblems(log));
+  {
+    auto store = SettingsStore::OpenFile(path, log);
+    EXPECT_EQ(store->GetFloat("PlayerLevel"), 3.75f);
+    EXPECT_EQ(store->GetInt("Coins"), 1250);
+    EXPECT_EQ(store->GetString("Name"), "Ann");
+    EXPECT_EQ(store->GetString("x'); DROP TABLE settings; --"), "quote \" and ' kept");
+    EXPECT_EQ(store->GetString("k\xC3\xA9y"), odd);
+    EXPECT_EQ(store->GetInt("LeftPending"), 5);
+    EXPECT_FALSE(HasProblems(log));
+  }
 
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -226,6 +228,7 @@ TEST(SettingsStore, ValuesSurviveReopeningTheFile) {
 
 TEST(SettingsStore, FloatsRoundTripBitForBit) {
   const float values[] = {0.1f,
+                          0.0f,
                           -0.0f,
                           1.0f / 3.0f,
                           16777217.0f,
@@ -272,28 +275,83 @@ TEST(SettingsStore, DeleteAllClearsTheFileButKeepsLaterWritesOfTheFrame) {
   EXPECT_EQ(store->GetFloat("c"), 3.5f);
 }
 
-TEST(SettingsStore, OnlyCommittedChangesReachAnotherConnection) {
+// Two processes on one save would each credit their own cached totals and overwrite the other's:
+// the file belongs to the store that opened it until that store closes.
+TEST(SettingsStore, AFileInUseIsRefusedToAnotherStoreAndProcess) {
   TempFolder dir;
   const std::string path = dir.File("settings.db");
   Log log;
-  auto writer = SettingsStore::OpenFile(path, log);
-  writer->SetInt("x", 1);
-  EXPECT_FALSE(SettingsStore::OpenFile(path, log)->HasKey("x"));
-  writer->EndFrame();
-  EXPECT_EQ(SettingsStore::OpenFile(path, log)->GetInt("x"), 1);
-
-  writer->SetString("y", "why");
-  writer->DeleteKey("x");
   {
-    auto reader = SettingsStore::OpenFile(path, log);
-    EXPECT_EQ(reader->GetInt("x"), 1);
-    EXPECT_FALSE(reader->HasKey("y"));
+    auto writer = SettingsStore::OpenFile(path, log);
+    writer->SetInt("Coins", 400);
+    writer->EndFrame();
+    EXPECT_EQ(writer->State(), SettingsStore::Keeping::Saving);
+
+    Log second;
+    auto other = SettingsStore::OpenFile(path, second);
+    EXPECT_EQ(other->State(), SettingsStore::Keeping::InUse);
+    EXPECT_EQ(other->Path(), ":memory:");
+    EXPECT_FALSE(other->HasKey("Coins"));
+    EXPECT_TRUE(second.Contains(path + " is in use by another process"));
+    other->SetInt("Coins", 999);
+    other->Save();
+
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Log childLog;
+      auto child = SettingsStore::OpenFile(path, childLog);
+      _exit(child->State() == SettingsStore::Keeping::InUse && !child->HasKey("Coins") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process was let in";
+    writer->SetInt("Coins", 800);
   }
-  writer->Save();
-  auto reader = SettingsStore::OpenFile(path, log);
-  EXPECT_FALSE(reader->HasKey("x"));
-  EXPECT_EQ(reader->GetString("y"), "why");
+  auto reopened = SettingsStore::OpenFile(path, log);
+  EXPECT_EQ(reopened->State(), SettingsStore::Keeping::Saving);
+  EXPECT_EQ(reopened->GetInt("Coins"), 800);
   EXPECT_FALSE(HasProblems(log));
+}
+
+// A save whose write-ahead log cannot be made (a read-only folder, a full disk) still shows the
+// saved profile; changes wait in memory and reach the file once it can be written.
+TEST(SettingsStore, AFileThatCannotBeWrittenIsReadAndWritingIsRetried) {
+  TempFolder dir;
+  const std::string path = dir.File("settings.db");
+  {
+    Log log;
+    auto store = SettingsStore::OpenFile(path, log);
+    store->SetInt("Coins", 3000);
+    store->SetString("Name", "Ann");
+  }
+  fs::create_directory(path + "-wal");  // where the log's side file must go: root cannot make it either
+  Log log;
+  {
+    auto store = SettingsStore::OpenFile(path, log);
+    EXPECT_EQ(store->State(), SettingsStore::Keeping::ReadOnly);
+    EXPECT_EQ(store->Path(), path);
+    EXPECT_EQ(store->GetInt("Coins"), 3000);
+    EXPECT_EQ(store->GetString("Name"), "Ann");
+    EXPECT_TRUE(log.Contains(path + " cannot be written"));
+    store->SetInt("Coins", 3500);
+    for (int frame = 0; frame < 200; ++frame) store->EndFrame();
+    EXPECT_EQ(store->State(), SettingsStore::Keeping::ReadOnly);
+    EXPECT_EQ(store->GetInt("Coins"), 3500);
+
+    fs::remove(path + "-wal");
+    for (int frame = 0; frame < 200 && store->State() != SettingsStore::Keeping::Saving; ++frame) {
+      store->SetInt("Frame", frame);
+      store->EndFrame();
+    }
+    EXPECT_EQ(store->State(), SettingsStore::Keeping::Saving);
+    EXPECT_TRUE(log.Contains("can be written again"));
+  }
+  Log again;
+  auto reopened = SettingsStore::OpenFile(path, again);
+  EXPECT_EQ(reopened->GetInt("Coins"), 3500);
+  EXPECT_EQ(reopened->GetString("Name"), "Ann");
+  EXPECT_TRUE(reopened->HasKey("Frame"));
 }
 
 TEST(SettingsStore, ProcessDeathLosesOnlyTheUncommittedFrame) {
@@ -355,6 +413,23 @@ TEST(SettingsStore, MovesAsideAFileThatIsNotAStore) {
          std::string bytes = ReadBytes(p);
          ASSERT_GT(bytes.size(), 3 * 4096u);
          for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31);
+         WriteBytes(p, bytes);
+       },
+       ".corrupt-1"},
+      {"store with rows out of key order",
+       [](const std::string& p) {
+         {
+           Log log;
+           auto store = SettingsStore::OpenFile(p, log);
+           store->SetInt("KeyAAAA", 1);
+           store->SetInt("KeyMMMM", 2);
+         }
+         // Renaming the first key in place leaves every page well formed, only the order wrong;
+         // such a store acknowledges changes that a reopen does not show.
+         std::string bytes = ReadBytes(p);
+         size_t at = bytes.find("KeyAAAA");
+         ASSERT_NE(at, std::string::npos);
+         bytes.replace(at, 7, "KeyZZZZ");
          WriteBytes(p, bytes);
        },
        ".corrupt-1"},

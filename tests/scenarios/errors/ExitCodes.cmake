@@ -19,9 +19,14 @@ foreach(line
     "${name}:4: no usable button \"Nowhere\" on screen"
     "${name}:5: button \"Ok\" is visible but cannot be used now"
     "${name}:6: expected scene Nowhere, found Splash"
+    "${name}:7: wait 40000000: 40000000 s is more than one command may simulate (10000000 frames, 166667 s at 60 fps)"
+    "${name}:8: frames 2147483647: more than the 10000000 frames one command may simulate"
+    "${name}:9: set gun: 2147483647 is not a number from 0 to 999"
+    "${name}:10: fight 1e300: 1e+300 s is more than one command may simulate"
+    "${name}:11: usage: press NAME [N]"
     "press    Canvas/GDPRPopup/IAccept"
     "expect   inactive Canvas/GDPRPopup/IAccept ok"
-    ", 5 failed")
+    ", 10 failed")
   string(FIND "${OUT}" "${line}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the transcript lacks \"${line}\":\n${OUT}")
@@ -45,4 +50,47 @@ if(at EQUAL -1)
 endif()
 if(NOT EXISTS ${save}.corrupt-1)
   message(FATAL_ERROR "a corrupt save was not kept beside the fresh one")
+endif()
+
+# Under --json a script line that is not UTF-8 is an error of its own line, and the script goes on.
+expect_exit(1 --json --script ${DIR}/not_utf8.txt)
+string(REGEX MATCHALL "scene Splash ok" oks "${OUT}")
+list(LENGTH oks n)
+string(FIND "${OUT}" "not_utf8.txt:2: no usable button" at)
+if(NOT n EQUAL 2 OR at EQUAL -1)
+  message(FATAL_ERROR "a line that is not UTF-8 stopped the JSON transcript:\n${OUT}")
+endif()
+
+# A log that cannot be written is a usage error; a transcript or a log cut short by a full disk
+# fails the run instead of ending it with 0.
+expect_exit(2 --log ${CMAKE_CURRENT_BINARY_DIR}/no-such-folder/hedgerow.log)
+if(EXISTS /dev/full)
+  execute_process(COMMAND ${HEDGEROW} play --fresh --script ${DIR}/../determinism/menus_and_shop.txt
+                  OUTPUT_FILE /dev/full ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "the transcript could not be written")
+    message(FATAL_ERROR "a transcript to a full disk: exit ${rc}, expected 1 with a message\n${err}")
+  endif()
+  execute_process(COMMAND ${HEDGEROW} play --fresh --log /dev/full --script ${CMAKE_CURRENT_BINARY_DIR}/first-frame.txt
+                  OUTPUT_QUIET ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "the log /dev/full could not be written")
+    message(FATAL_ERROR "a log to a full disk: exit ${rc}, expected 1 with a message\n${err}")
+  endif()
+endif()
+
+# Two games on one save at once: one plays, the other is refused with exit 3 and a message,
+# instead of both playing and one's progress silently overwriting the other's.
+set(shared ${CMAKE_CURRENT_BINARY_DIR}/shared-save.db)
+file(REMOVE ${shared} ${shared}-wal ${shared}-shm)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/hold-save.txt "wait 100000\n")  # a few seconds of wall time
+# A save played on before, as a player's is.
+execute_process(COMMAND ${HEDGEROW} play --save ${shared} --script ${CMAKE_CURRENT_BINARY_DIR}/first-frame.txt
+                OUTPUT_QUIET ERROR_QUIET)
+# Side by side (the first one's transcript is not piped into the second).
+execute_process(COMMAND sh -c "exec \"$0\" play --save \"$1\" --script \"$2\" > /dev/null" ${HEDGEROW} ${shared}
+                        ${CMAKE_CURRENT_BINARY_DIR}/hold-save.txt
+                COMMAND ${HEDGEROW} play --save ${shared} --script ${CMAKE_CURRENT_BINARY_DIR}/hold-save.txt
+                OUTPUT_QUIET ERROR_VARIABLE err RESULTS_VARIABLE codes)
+list(SORT codes)
+if(NOT codes STREQUAL "0;3" OR NOT err MATCHES "is in use by another process")
+  message(FATAL_ERROR "two games on one save: exits ${codes}, expected 0 and 3\n${err}")
 endif()

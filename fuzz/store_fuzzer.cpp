@@ -1,0 +1,49 @@
+// A save file from outside: opened, read, written and saved; then, whatever the file was, what the
+// store acknowledged must be there when it is opened again.
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "platform/store/SettingsStore.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace hedgerow;
+  namespace fs = std::filesystem;
+  static const std::string folder = fuzz::Scratch() + "/store";
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  fs::create_directories(folder);
+  const std::string path = folder + "/settings.db";
+  fuzz::WriteScratch("store/settings.db", data, size);
+
+  Log log;
+  std::map<std::string, int> expected;
+  bool kept = false;
+  {
+    auto store = SettingsStore::OpenFile(path, log);
+    store->GetInt("Coins");
+    store->GetFloat("PlayerLevel");
+    store->GetString("Name");
+    store->SetInt("Coins", store->GetInt("Coins") + 400);
+    store->DeleteKey("Name");
+    store->SetInt("Fresh", 7);
+    size_t before = log.Count();
+    store->Save();
+    kept = store->Path() == path && log.Count() == before;
+    if (kept) {
+      expected["Coins"] = store->GetInt("Coins");
+      expected["Fresh"] = 7;
+    }
+  }
+  if (!kept) return 0;
+  Log again;
+  auto reopened = SettingsStore::OpenFile(path, again);
+  if (reopened->Path() != path) fuzz::Broken("a store that saved cannot be opened again");
+  for (auto& [key, value] : expected)
+    if (reopened->GetInt(key, -1) != value) fuzz::Broken("an acknowledged value of " + key + " was lost");
+  if (reopened->HasKey("Name")) fuzz::Broken("an acknowledged delete was lost");
+  return 0;
+}
