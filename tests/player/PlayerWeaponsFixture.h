@@ -53,13 +53,14 @@ class PlayerWeaponsTest : public PlayerTest {
     engine.Store().SetInt(Constants::soundPref, 1);
   }
   // Plays the scene in mode `mode` with menu gun `gun`, guns `unlocked` unlocked in the store.
-  void Start(int mode, int gun, const std::vector<int>& unlocked = {}, int grenades = 0) {
+  void Start(int mode, int gun, const std::vector<int>& unlocked = {}, int grenades = 0,
+             const std::string& scene = Scene()) {
     Constants::modeSelection_Index = mode;
     Constants::gunSelected = gun;
     for (int g : unlocked) SettingsKeys::Gun_Unlocked_.Write(engine.Store(), g, 1);
     SettingsKeys::Grenade.Write(engine.Store(), grenades);
     engine.Store().SetInt(Constants::soundPref, 1);
-    Play(Scene());
+    Play(scene);
     weapons = Get<PlayerWeapons>("Player/Weapons");
     input = Get<InputControl>("Player");
     player = Get<FPSPlayer>("Player");

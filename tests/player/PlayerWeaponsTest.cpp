@@ -288,6 +288,19 @@ TEST_F(PlayerWeaponsTest, MissionClaimGrantsTheGunAfterItsDelay) {
   EXPECT_EQ(displays, 1) << "the set-up run again keeps one ammunition display";
 }
 
+TEST_F(PlayerWeaponsTest, TheChosenGunComesUpPastLowerUnlockedGunsWhenGunsDoNotCycleByThemselves) {
+  // As the shipped slots are: only the empty hand cycles until a gun is chosen, claimed or re-armed.
+  std::string scene = Scene();
+  const std::string unowned = R"("haveWeapon": false,)";
+  for (size_t at = scene.find(unowned); at != std::string::npos; at = scene.find(unowned, at + unowned.size()))
+    at = scene.insert(at, R"("cycleSelect": false, )").find(unowned, at);
+  Start(0, 3, {1, 2}, 0, scene);
+  Settle();
+  EXPECT_TRUE(Owned(2) && Owned(3)) << "the unlocked guns are owned";
+  EXPECT_FALSE(SlotWeapon(2)->cycleSelect);
+  EXPECT_EQ(weapons->currentWeapon, 4) << "menu gun 3, not the lower unlocked slot 2";
+}
+
 TEST_F(PlayerWeaponsTest, BackOnFootTheChosenGunComesUp) {
   Start(0, 3);
   Settle();
