@@ -217,17 +217,6 @@ void Runner::Advance(double seconds) {
   StepFrames(static_cast<int>(std::clamp(frames, 0.0, kMaxFramesPerCommand)));
 }
 
-bool Runner::StepFor(double seconds, const std::function<bool()>& done) {
-  const Time& time = engine_->GetTime();
-  const double game = time.gameTime, real = time.realTime;
-  while (!done()) {
-    if (time.gameTime - game >= seconds - 1e-9) return false;
-    if (time.realTime - real >= seconds - 1e-9 && time.gameTime == game) return false;
-    StepFrames(1);
-  }
-  return true;
-}
-
 std::string Runner::CheckSpan(double seconds) const {
   if (seconds * options_.fps <= kMaxFramesPerCommand) return "";
   return fmt::format("{} s is more than one command may simulate ({:.0f} frames, {:.0f} s at {} fps)", seconds,

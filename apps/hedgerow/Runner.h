@@ -69,9 +69,6 @@ class Runner {
   // Steps real time at the frame rate, observing after every frame.
   void Advance(double seconds);
   void StepFrames(int frames);
-  // Frames until `done`, for at most `seconds` of game time (as long in real time while the game
-  // is paused, so a frozen clock cannot hold it forever). True when `done` came first.
-  bool StepFor(double seconds, const std::function<bool()>& done);
   // "" when `seconds` at the frame rate is a number of frames one command may simulate.
   std::string CheckSpan(double seconds) const;
   int Fps() const { return options_.fps; }
