@@ -86,47 +86,80 @@ void InputControl::Frame() {
     return;
   }
   Input& in = GetEngine().System<Input>();
+  if (!names_) {
+    names_ = std::make_unique<Names>();
+    Names& n = *names_;
+    n.left = in.ButtonNamed("Left");
+    n.right = in.ButtonNamed("Right");
+    n.forward = in.ButtonNamed("Forward");
+    n.back = in.ButtonNamed("Back");
+    n.fireMode = in.ButtonNamed("Fire Mode");
+    n.leanLeft = in.ButtonNamed("Lean Left");
+    n.leanRight = in.ButtonNamed("Lean Right");
+    n.melee = in.ButtonNamed("Melee Attack");
+    n.holster = in.ButtonNamed("Holster Weapon");
+    n.drop = in.ButtonNamed("Drop Weapon");
+    n.bulletTime = in.ButtonNamed("Bullet Time");
+    n.deadzone = in.ButtonNamed("Toggle Deadzone Aiming");
+    n.help = in.ButtonNamed("Help");
+    n.menu = in.ButtonNamed("Main Menu");
+    n.pause = in.ButtonNamed("Pause");
+    n.next = in.ButtonNamed("Select Next Weapon");
+    n.previous = in.ButtonNamed("Select Previous Weapon");
+    n.nextGrenade = in.ButtonNamed("Select Next Grenade");
+    for (int i = 0; i <= 9; ++i) n.weapon[i] = in.ButtonNamed("Select Weapon " + std::to_string(i));
+    n.mouseX = in.AxisNamed("Mouse X");
+    n.mouseY = in.AxisNamed("Mouse Y");
+    n.dpadX = in.AxisNamed("Xbox Dpad X");
+    n.dpadY = in.AxisNamed("Xbox Dpad Y");
+    n.horizontal = in.VirtualAxisNamed("Horizontal");
+    n.vertical = in.VirtualAxisNamed("Vertical");
+    n.lookX = in.VirtualAxisNamed("Mouse X");
+    n.lookY = in.VirtualAxisNamed("Mouse Y");
+    n.grenade = in.VirtualButtonNamed("Throw Grenade");
+  }
+  const Names& n = *names_;
 
-  leftHold = in.GetButton("Left");
-  rightHold = in.GetButton("Right");
-  forwardHold = in.GetButton("Forward");
-  backHold = in.GetButton("Back");
+  leftHold = in.GetButton(n.left);
+  rightHold = in.GetButton(n.right);
+  forwardHold = in.GetButton(n.forward);
+  backHold = in.GetButton(n.back);
   moveXButton = Direction(leftHold, rightHold);
   moveYButton = Direction(backHold, forwardHold);
 
-  moveInput = ApplyDeadzone({in.GetVirtualAxis("Horizontal"), in.GetVirtualAxis("Vertical")}, deadzone);
-  lookInput = ApplyDeadzone({in.GetVirtualAxis("Mouse X"), in.GetVirtualAxis("Mouse Y")}, deadzone);
+  moveInput = ApplyDeadzone({in.GetVirtualAxis(n.horizontal), in.GetVirtualAxis(n.vertical)}, deadzone);
+  lookInput = ApplyDeadzone({in.GetVirtualAxis(n.lookX), in.GetVirtualAxis(n.lookY)}, deadzone);
   moveX = std::clamp(moveXButton + moveInput.x, -1.0f, 1.0f);
   moveY = std::clamp(moveYButton + moveInput.y, -1.0f, 1.0f);
-  lookX = in.GetAxisRaw("Mouse X") + AccelerateInput(lookInput.x);
-  lookY = in.GetAxisRaw("Mouse Y") + AccelerateInput(lookInput.y);
+  lookX = in.GetAxis(n.mouseX) + AccelerateInput(lookInput.x);
+  lookY = in.GetAxis(n.mouseY) + AccelerateInput(lookInput.y);
 
-  ReadPad(in.GetAxis("Xbox Dpad X"), xboxDpadLeftHold, xboxDpadRightHold, xboxDpadLeftPress, xboxDpadRightPress,
-          xbdpLstate, xbdpRstate);
-  ReadPad(in.GetAxis("Xbox Dpad Y"), xboxDpadDownHold, xboxDpadUpHold, xboxDpadDownPress, xboxDpadUpPress,
-          xbdpDstate, xbdpUstate);
+  ReadPad(in.GetAxis(n.dpadX), xboxDpadLeftHold, xboxDpadRightHold, xboxDpadLeftPress, xboxDpadRightPress, xbdpLstate,
+          xbdpRstate);
+  ReadPad(in.GetAxis(n.dpadY), xboxDpadDownHold, xboxDpadUpHold, xboxDpadDownPress, xboxDpadUpPress, xbdpDstate,
+          xbdpUstate);
 
-  fireModePress = in.GetButtonDown("Fire Mode");
-  leanLeftHold = in.GetButton("Lean Left");
-  leanRightHold = in.GetButton("Lean Right");
-  meleePress = in.GetButtonDown("Melee Attack");
-  grenadeHold = in.GetVirtualButton("Throw Grenade");
+  fireModePress = in.GetButtonDown(n.fireMode);
+  leanLeftHold = in.GetButton(n.leanLeft);
+  leanRightHold = in.GetButton(n.leanRight);
+  meleePress = in.GetButtonDown(n.melee);
+  grenadeHold = in.GetVirtualButton(n.grenade);
   flashlightPress = false;
-  holsterPress = in.GetButtonDown("Holster Weapon");
-  dropPress = in.GetButtonDown("Drop Weapon");
-  bulletTimePress = in.GetButtonDown("Bullet Time");
-  deadzonePress = in.GetButtonDown("Toggle Deadzone Aiming");
-  helpPress = in.GetButtonDown("Help");
-  menuPress = in.GetButtonDown("Main Menu");
-  pausePress = in.GetButtonDown("Pause");
-  selectNextPress = in.GetButtonDown("Select Next Weapon");
-  selectPrevPress = in.GetButtonDown("Select Previous Weapon");
-  selectGrenPress = in.GetButtonDown("Select Next Grenade");
+  holsterPress = in.GetButtonDown(n.holster);
+  dropPress = in.GetButtonDown(n.drop);
+  bulletTimePress = in.GetButtonDown(n.bulletTime);
+  deadzonePress = in.GetButtonDown(n.deadzone);
+  helpPress = in.GetButtonDown(n.help);
+  menuPress = in.GetButtonDown(n.menu);
+  pausePress = in.GetButtonDown(n.pause);
+  selectNextPress = in.GetButtonDown(n.next);
+  selectPrevPress = in.GetButtonDown(n.previous);
+  selectGrenPress = in.GetButtonDown(n.nextGrenade);
   bool* const numbered[] = {&selectWeap1Press, &selectWeap2Press, &selectWeap3Press, &selectWeap4Press,
                             &selectWeap5Press, &selectWeap6Press, &selectWeap7Press, &selectWeap8Press,
                             &selectWeap9Press};
-  for (int n = 1; n <= 9; ++n) *numbered[n - 1] = in.GetButtonDown("Select Weapon " + std::to_string(n));
-  selectWeap0Press = in.GetButtonDown("Select Weapon 0");
+  for (int i = 1; i <= 9; ++i) *numbered[i - 1] = in.GetButtonDown(n.weapon[i]);
+  selectWeap0Press = in.GetButtonDown(n.weapon[0]);
   Publish();
 }
 

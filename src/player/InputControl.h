@@ -1,6 +1,9 @@
 #pragma once
+#include <memory>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/input/Input.h"
 
 namespace hedgerow {
 
@@ -115,6 +118,16 @@ class InputControl : public Component {
   void Publish();
   void ReadPad(float axis, bool& lowHold, bool& highHold, bool& lowPress, bool& highPress, bool& lowState,
                bool& highState);
+
+  // The names polled every frame, looked up on the first.
+  struct Names {
+    Input::ButtonHandle left, right, forward, back, fireMode, leanLeft, leanRight, melee, holster, drop, bulletTime,
+        deadzone, help, menu, pause, next, previous, nextGrenade, weapon[10];
+    Input::AxisHandle mouseX, mouseY, dpadX, dpadY;
+    Input::VirtualAxisHandle horizontal, vertical, lookX, lookY;
+    Input::VirtualButtonHandle grenade;
+  };
+  std::unique_ptr<Names> names_;
 };
 
 }  // namespace hedgerow

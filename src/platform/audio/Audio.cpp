@@ -13,7 +13,14 @@ namespace {
 const char* kPointSource = "(point)";
 }
 
+namespace {
+// The journal keeps every sound of the run; room for a long mission's worth up front, so that a
+// steady frame does not pay for its regrowth.
+constexpr size_t kJournalRoom = 4096;
+}  // namespace
+
 Audio::Audio(Engine& engine) : engine_(engine) {
+  journal_.reserve(kJournalRoom);
   std::string list = ClipCatalogue::FileIn(engine.GetContent().Root());
   if (!std::filesystem::exists(list)) return;
   if (!Content::IsInside(engine.GetContent().Root(), list)) {

@@ -54,6 +54,7 @@ class Component : public Trackable {
   uint32_t Hooks() const { return hooks_; }
 
   bool Enabled() const { return enabled_; }
+  bool Destroying() const { return destroying_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
 

@@ -142,6 +142,7 @@ void Engine::OnComponentAttached(Component& c) {
 void Engine::ActivateSubtree(GameObject& root) { ActivateObjects({&root}); }
 
 void Engine::ActivateObjects(const std::vector<GameObject*>& roots) {
+  ++activationVersion_;
   std::vector<GameObject*> woke;
   auto mark = [&](auto&& self, GameObject& o) -> void {
     if (!o.activeSelf_ || o.destroying_) return;
@@ -170,6 +171,7 @@ void Engine::ActivateObjects(const std::vector<GameObject*>& roots) {
 }
 
 void Engine::DeactivateSubtree(GameObject& root) {
+  ++activationVersion_;
   std::vector<GameObject*> slept;
   auto mark = [&](auto&& self, GameObject& o) -> void {
     if (!o.activeInHierarchy_) return;
@@ -240,14 +242,26 @@ void Engine::IndexTag(GameObject& o, const std::string& oldTag, bool wasIndexed)
   tags_[o.tag_].push_back(&o);
 }
 
+void Engine::IndexName(GameObject& o, const std::string& oldName, bool wasIndexed) {
+  ++activationVersion_;
+  if (!wasIndexed) return;
+  auto& oldList = names_[oldName];
+  oldList.erase(std::remove(oldList.begin(), oldList.end(), &o), oldList.end());
+  names_[o.name_].push_back(&o);
+}
+
 void Engine::IndexSubtree(GameObject& root, bool add) {
   root.VisitSubtree([&](GameObject& o) {
     o.inScene_ = add;
     auto& list = tags_[o.tag_];
-    if (add)
+    auto& named = names_[o.name_];
+    if (add) {
       list.push_back(&o);
-    else
+      named.push_back(&o);
+    } else {
       list.erase(std::remove(list.begin(), list.end(), &o), list.end());
+      named.erase(std::remove(named.begin(), named.end(), &o), named.end());
+    }
   });
 }
 
@@ -333,6 +347,7 @@ void Engine::RunDestruction() {
 
 void Engine::DestroyNow(GameObject& object) {
   if (object.destroying_) return;
+  ++structureVersion_;
   if (object.activeInHierarchy_) DeactivateSubtree(object);
   std::vector<GameObject*> all;
   object.VisitSubtree([&](GameObject& o) {
@@ -354,6 +369,7 @@ void Engine::DestroyNow(GameObject& object) {
 
 void Engine::DestroyComponentNow(Component& c) {
   if (c.destroying_) return;
+  ++structureVersion_;
   if (c.activated_) DeactivateComponent(c);
   StopRoutines(c);
   c.destroying_ = true;
@@ -386,6 +402,13 @@ GameObject* Engine::Find(const std::string& nameOrPath) const {
     GameObject* o = FindByPath(nameOrPath);
     return o && o->activeInHierarchy_ ? o : nullptr;
   }
+  // The name index settles the usual case, one active object of that name, without a search.
+  GameObject* only = nullptr;
+  int live = 0;
+  if (auto it = names_.find(nameOrPath); it != names_.end())
+    for (GameObject* o : it->second)
+      if (o->activeInHierarchy_ && !o->destroying_ && live++ == 0) only = o;
+  if (live <= 1) return only;
   GameObject* found = nullptr;
   for (auto& root : roots_) {
     root->VisitSubtree(
@@ -477,6 +500,7 @@ std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(int index) {
 }
 
 void Engine::UnloadScene() {
+  ++structureVersion_;
   // Every active component is deactivated before any is destroyed.
   for (int guard = 0; guard < 8 && !roots_.empty(); ++guard) {
     std::vector<GameObject*> roots;
@@ -502,6 +526,7 @@ void Engine::UnloadScene() {
     dying.clear();
   }
   tags_.clear();
+  names_.clear();
   startQueue_.clear();
   destroyObjects_.clear();
   destroyComponents_.clear();
@@ -553,17 +578,25 @@ void Engine::ApplicationQuit() {
 
 // ---------------------------------------------------------------- routines
 
+std::unique_ptr<Engine::RoutineEntry> Engine::NewRoutineEntry() {
+  if (spareRoutines_.empty()) return std::make_unique<RoutineEntry>();
+  std::unique_ptr<RoutineEntry> e = std::move(spareRoutines_.back());
+  spareRoutines_.pop_back();
+  *e = RoutineEntry{};
+  return e;
+}
+
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
   if (!routine) return {};
   if (!owner.Object().ActiveInHierarchy() || owner.destroying_) {
     log_.Warning("Routine not started: \"" + owner.Object().Path() + "\" is inactive");
     return {};
   }
-  auto entry = std::make_unique<RoutineEntry>();
+  auto entry = NewRoutineEntry();
   entry->id = nextRoutineId_++;
   entry->handle = routine.Release();
   entry->owner = &owner;
-  entry->status = std::make_shared<RoutineStatus>();
+  entry->status = std::allocate_shared<RoutineStatus>(PoolAllocator<RoutineStatus>());
   RoutineEntry& e = *entry;
   routines_.push_back(std::move(entry));
   RoutineHandle handle(e.id, e.status);
@@ -606,12 +639,12 @@ void Engine::ScheduleWait(RoutineEntry& e) {
   if (wait.kind == WaitKind::GameSeconds) e.deadline = time_.gameTime + wait.seconds;
   if (wait.kind == WaitKind::RealSeconds) e.deadline = time_.realTime + wait.seconds;
   if (wait.kind == WaitKind::Child) {
-    auto child = std::make_unique<RoutineEntry>();
+    auto child = NewRoutineEntry();
     child->id = nextRoutineId_++;
     child->handle = e.handle.promise().child;
     e.handle.promise().child = {};
     child->owner = e.owner;
-    child->status = std::make_shared<RoutineStatus>();
+    child->status = std::allocate_shared<RoutineStatus>(PoolAllocator<RoutineStatus>());
     child->parent = &e;
     RoutineEntry& c = *child;
     // The parent now waits on the child's status.
@@ -644,9 +677,15 @@ void Engine::RunRoutines() {
   }
   if (outer) {
     runningRoutines_ = false;
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped; }),
-                    routines_.end());
+    // Ended entries are kept for the next routines, so starting one allocates nothing.
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+      if (routines_[i]->stopped)
+        spareRoutines_.push_back(std::move(routines_[i]));
+      else
+        routines_[kept++] = std::move(routines_[i]);
+    }
+    routines_.resize(kept);
   }
 }
 

@@ -129,6 +129,12 @@ class Engine {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   void VisitObjects(const std::function<void(GameObject&)>& f, bool includeInactive = true) const;
+  // Changes whenever an object changes parent or a component is added or destroyed: what caches
+  // of "the nearest component above" compare against.
+  uint64_t StructureVersion() const { return structureVersion_; }
+  // Changes whenever objects are activated or deactivated, renamed or moved to another parent, or
+  // a scene loads: what a watcher of the active objects compares against to skip a rescan.
+  uint64_t ActivationVersion() const { return activationVersion_ + structureVersion_; }
 
   // State of an object and everything under it, in the scene file's format.
   Json Dump(const GameObject& object) const;
@@ -194,6 +200,7 @@ class Engine {
   void AttachRoot(std::unique_ptr<GameObject> object);
   std::unique_ptr<GameObject> DetachFromOwner(GameObject& object);
   void IndexTag(GameObject& o, const std::string& oldTag, bool wasIndexed);
+  void IndexName(GameObject& o, const std::string& oldName, bool wasIndexed);
   void IndexSubtree(GameObject& root, bool add);
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c);
@@ -226,11 +233,14 @@ class Engine {
   int sceneIndex_ = -1;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::unordered_map<std::string, std::vector<GameObject*>> tags_;
+  std::unordered_map<std::string, std::vector<GameObject*>> names_;  // objects in the scene by name
 
   std::vector<Ref<Component>> startQueue_;
   HookList frameList_, afterFrameList_, physicsList_;
 
+  std::unique_ptr<RoutineEntry> NewRoutineEntry();
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;
   uint64_t nextRoutineId_ = 1;
   bool runningRoutines_ = false;
   std::vector<InvokeEntry> invokes_;
@@ -244,6 +254,9 @@ class Engine {
   std::unique_ptr<PendingScene> asyncScene_;
   bool inFrame_ = false;
   bool tearingDown_ = false;
+  uint64_t transformClock_ = 0;  // hands out the objects' transform versions
+  uint64_t structureVersion_ = 1;
+  uint64_t activationVersion_ = 0;
 };
 
 template <class T>

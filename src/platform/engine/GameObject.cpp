@@ -7,9 +7,17 @@
 
 namespace hedgerow {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), transformVersion_(++engine.transformClock_) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::SetName(std::string name) {
+  if (name == name_) return;
+  std::string old = std::move(name_);
+  name_ = std::move(name);
+  engine_->IndexName(*this, old, inScene_);
+}
 
 void GameObject::SetTag(const std::string& tag) {
   if (tag == tag_) return;
@@ -39,16 +47,18 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldTransform) {
   std::unique_ptr<GameObject> self = engine_->DetachFromOwner(*this);
   if (!self) return;
   parent_ = parent;
+  ++engine_->structureVersion_;
   if (parent)
     parent->children_.push_back(std::move(self));
   else
     engine_->roots_.push_back(std::move(self));
+  TransformChanged();
   if (keepWorldTransform) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     Vec3 ps = parent ? parent->LossyScale() : Vec3(1.0f);
-    localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+    SetLocalScale(Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
   }
   if (!inScene_ || destroying_) return;
   bool nowActive = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
@@ -102,29 +112,40 @@ std::string GameObject::Path() const {
   return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
-glm::mat4 GameObject::LocalToWorld() const {
+void GameObject::UpdateWorld() const {
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                     glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->LocalToWorld() * local : local;
+  if (parent_) {
+    const WorldTransform& p = parent_->World();
+    world_.matrix = p.matrix * local;
+    world_.rotation = p.rotation * localRotation_;
+    world_.position = Vec3(p.matrix * glm::vec4(localPosition_, 1.0f));
+    world_.scale = p.scale * localScale_;
+  } else {
+    world_.matrix = local;
+    world_.rotation = localRotation_;
+    world_.position = localPosition_;
+    world_.scale = localScale_;
+  }
+  worldStale_ = false;
 }
 
-Vec3 GameObject::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void GameObject::TransformChanged() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  transformVersion_ = ++engine_->transformClock_;
+  for (auto& child : children_) child->TransformChanged();
 }
 
 void GameObject::SetPosition(const Vec3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
-
-Quat GameObject::Rotation() const {
-  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+  TransformChanged();
 }
 
 void GameObject::SetRotation(const Quat& world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
+  TransformChanged();
 }
-
-Vec3 GameObject::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
 Vec3 GameObject::TransformPoint(const Vec3& local) const {
   return Vec3(LocalToWorld() * glm::vec4(local, 1.0f));
@@ -143,7 +164,7 @@ void GameObject::Rotate(const Vec3& eulerDegrees, bool worldSpace) {
   if (worldSpace)
     SetRotation(r * Rotation());
   else
-    localRotation_ = glm::normalize(localRotation_ * r);
+    SetLocalRotation(localRotation_ * r);
 }
 
 void GameObject::LookAt(const Vec3& worldPoint, const Vec3& up) {
@@ -166,6 +187,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo& type
   c->object_ = this;
   c->type_ = &type;
   c->hooks_ = hooks;
+  ++engine_->structureVersion_;
   Component* raw = c.get();
   components_.push_back(std::move(c));
   engine_->OnComponentAttached(*raw);

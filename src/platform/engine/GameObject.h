@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ class GameObject : public Trackable {
 
   Engine& GetEngine() const { return *engine_; }
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   const std::string& Tag() const { return tag_; }
   void SetTag(const std::string& tag);
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
@@ -47,24 +48,40 @@ class GameObject : public Trackable {
   // The names from the scene root down to this object, joined by '/'.
   std::string Path() const;
 
-  // Transform. World values are derived from the parents on each call.
+  // Transform. World values are derived from the parents when first read after a change, and kept
+  // until this object or a parent changes again.
   const Vec3& LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    TransformChanged();
+  }
   const Quat& LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    TransformChanged();
+  }
   const Vec3& LocalScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    TransformChanged();
+  }
   Vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
-  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = QuatFromEuler(e); }
+  void SetLocalEulerAngles(const Vec3& e) {
+    localRotation_ = QuatFromEuler(e);
+    TransformChanged();
+  }
 
-  Vec3 Position() const;
+  Vec3 Position() const { return World().position; }
   void SetPosition(const Vec3& world);
-  Quat Rotation() const;
+  Quat Rotation() const { return World().rotation; }
   void SetRotation(const Quat& world);
   Vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
   void SetEulerAngles(const Vec3& e) { SetRotation(QuatFromEuler(e)); }
-  Vec3 LossyScale() const;
-  glm::mat4 LocalToWorld() const;
+  Vec3 LossyScale() const { return World().scale; }
+  const glm::mat4& LocalToWorld() const { return World().matrix; }
+  // Changes whenever the world transform may have changed (this object's or a parent's moved, or
+  // the object changed parent): what caches of world positions and shapes compare against.
+  uint64_t TransformVersion() const { return transformVersion_; }
   Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
   Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
   Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
@@ -100,6 +117,20 @@ class GameObject : public Trackable {
   friend class SceneBuilder;
 
   Component* Attach(std::unique_ptr<Component> c, const TypeInfo& type, uint32_t hooks);
+  struct WorldTransform {
+    glm::mat4 matrix{1.0f};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 position{0.0f};
+    Vec3 scale{1.0f};
+  };
+  const WorldTransform& World() const {
+    if (worldStale_) UpdateWorld();
+    return world_;
+  }
+  void UpdateWorld() const;
+  // Marks this object and everything under it stale. A fresh object has fresh parents, so the walk
+  // stops at a stale one: its subtree is stale already.
+  void TransformChanged();
   template <class F>
   void VisitSubtree(F&& f, bool includeInactive = true);
 
@@ -117,6 +148,9 @@ class GameObject : public Trackable {
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1.0f};
+  mutable WorldTransform world_;
+  mutable bool worldStale_ = true;
+  uint64_t transformVersion_;  // from the engine's clock, so no two objects' versions ever match
 };
 
 template <class F>

@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/engine/BlockPool.h"
+
 namespace hedgerow {
 
 enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, Until, Child };
@@ -27,6 +29,10 @@ struct RoutineStatus {
 class Routine {
  public:
   struct promise_type {
+    // Routines start and end all the time: their frames are reused.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
+
     RoutineWait wait;
     std::coroutine_handle<promise_type> child;  // set while awaiting a nested routine
     std::exception_ptr error;

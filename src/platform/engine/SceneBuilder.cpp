@@ -24,7 +24,7 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildScene(const std::str
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildSceneFrom(const std::string& file, const Json& doc) {
-  frames_.push_back({file, {}, false});
+  frames_.push_back({file, {}, false, {}, 0});
   size_t frame = frames_.size() - 1;
   current_ = frame;
   this->file = file;
@@ -159,7 +159,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildTemplateObject(const std::string&
   const Json& doc = keepAlive_.back();
   size_t saved = current_;
   std::string savedFile = this->file, savedPointer = pointer;
-  frames_.push_back({content.TemplateFile(name), {}, true});
+  frames_.push_back({content.TemplateFile(name), {}, true, {}, 0});
   size_t frame = frames_.size() - 1;
   current_ = frame;
   this->file = frames_[frame].file;
@@ -193,6 +193,7 @@ void SceneBuilder::ApplyTransform(GameObject& o, const Json& j) {
     PointerScope s(*this, "scale");
     FieldTraits<Vec3>::Read(o.localScale_, j["scale"], *this);
   }
+  o.TransformChanged();
 }
 
 std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject* parent,
@@ -347,7 +348,7 @@ void SceneBuilder::ApplyFields(std::vector<PendingFields>& pending) {
 }
 
 GameObject* SceneBuilder::ResolveObject(const std::string& path) {
-  const Frame& f = frames_[current_];
+  Frame& f = frames_[current_];
   if (path == "." || path.rfind("./", 0) == 0) {
     GameObject* base = base_ ? base_ : (f.isTemplate && !f.roots.empty() ? f.roots[0] : nullptr);
     if (!base) Fail("\"@" + path + "\" names the instance it is written in, and this is not inside one");
@@ -365,11 +366,13 @@ GameObject* SceneBuilder::ResolveObject(const std::string& path) {
   if (path.empty()) Fail("\"@\" alone names no object in a scene");
   size_t slash = path.find('/');
   std::string first = path.substr(0, slash);
-  for (GameObject* root : f.roots) {
-    if (root->name_ != first) continue;
-    if (slash == std::string::npos) return root;
-    if (GameObject* o = root->FindChild(path.substr(slash + 1))) return o;
-  }
+  for (; f.indexed < f.roots.size(); ++f.indexed)
+    f.rootsByName[f.roots[f.indexed]->name_].push_back(f.roots[f.indexed]);
+  if (auto it = f.rootsByName.find(first); it != f.rootsByName.end())
+    for (GameObject* root : it->second) {
+      if (slash == std::string::npos) return root;
+      if (GameObject* o = root->FindChild(path.substr(slash + 1))) return o;
+    }
   Fail("no object \"@" + path + "\" in the scene");
 }
 

@@ -58,6 +58,9 @@ class SceneBuilder : public LoadContext {
     std::string file;
     std::vector<GameObject*> roots;  // scene roots, or the template root alone
     bool isTemplate = false;
+    // Scene roots by name, in scene order, so a reference does not scan every root.
+    std::unordered_map<std::string, std::vector<GameObject*>> rootsByName;
+    size_t indexed = 0;  // roots already in rootsByName
   };
   struct PendingFields {
     Component* component;

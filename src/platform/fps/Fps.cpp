@@ -37,7 +37,8 @@ std::optional<RaycastHit> Fps::Cast(const Vec3& origin, const Vec3& direction, f
   const auto& world = engine_.System<PhysicsWorld>();
   if (!ignoreRoot) return world.Raycast(origin, direction, distance, layerMask);
   // The shooter's own colliders may lie along the ray (a relay collider, a held gun): skip them.
-  for (const RaycastHit& hit : world.RaycastAll(origin, direction, distance, layerMask))
+  world.RaycastAll(origin, direction, distance, layerMask, TriggerQuery::Ignore, hits_);
+  for (const RaycastHit& hit : hits_)
     if (hit.object != ignoreRoot && !hit.object->IsChildOf(ignoreRoot)) return hit;
   return std::nullopt;
 }

@@ -60,6 +60,7 @@ class Fps : public EngineSystem {
   std::shared_ptr<FpsRules> rules_;
   std::vector<Ref<FPSPlayer>> players_;
   std::vector<Ref<CharacterDamage>> characters_;
+  mutable std::vector<RaycastHit> hits_;  // Cast's list, kept so a steady cast allocates nothing
 };
 
 }  // namespace hedgerow

@@ -17,8 +17,8 @@ Input::Input(Engine& engine) : engine_(engine), lastEndedFrame_(engine.GetTime()
   for (const char* name : kStandardButtons) buttonNames_.insert(name);
 }
 
-void Input::DeclareAxis(const std::string& name) { axisNames_.insert(name); }
-void Input::DeclareButton(const std::string& name) { buttonNames_.insert(name); }
+void Input::DeclareAxis(const std::string& name) { namesVersion_ += axisNames_.insert(name).second; }
+void Input::DeclareButton(const std::string& name) { namesVersion_ += buttonNames_.insert(name).second; }
 
 // Changes always count from the next frame to start: between Steps that is the next Step's frame,
 // during a frame it is the one after.
@@ -65,7 +65,7 @@ bool Input::Known(const std::set<std::string>& names, const std::string& name, c
 
 void Input::SetAxis(const std::string& name, float value) {
   if (std::isnan(value)) return;
-  axisNames_.insert(name);
+  namesVersion_ += axisNames_.insert(name).second;
   axes_[name] = value;
 }
 
@@ -80,12 +80,12 @@ float Input::GetAxisRaw(const std::string& name) const {
 // Buttons
 
 void Input::SetButton(const std::string& name, bool down) {
-  buttonNames_.insert(name);
+  namesVersion_ += buttonNames_.insert(name).second;
   Set(buttons_[name], down);
 }
 
 void Input::TapButton(const std::string& name) {
-  buttonNames_.insert(name);
+  namesVersion_ += buttonNames_.insert(name).second;
   Tap(buttons_[name]);
 }
 
@@ -207,6 +207,60 @@ bool Input::GetVirtualButtonDown(const std::string& name) const {
 bool Input::GetVirtualButtonUp(const std::string& name) const {
   const Switch* s = VirtualSwitch(name);
   return s && s->upFrame == ReadFrame();
+}
+
+// Handles. A name's entry is made when its handle is, so the handle can point at it; an entry that
+// was never set reads as an absent one does.
+Input::AxisHandle Input::AxisNamed(const std::string& name) {
+  AxisHandle h;
+  h.value_ = &axes_[name];
+  h.name_ = name;
+  return h;
+}
+
+Input::ButtonHandle Input::ButtonNamed(const std::string& name) {
+  ButtonHandle h;
+  h.switch_ = &buttons_[name];
+  h.name_ = name;
+  return h;
+}
+
+Input::VirtualAxisHandle Input::VirtualAxisNamed(const std::string& name) {
+  VirtualAxisHandle h;
+  h.value_ = &virtualAxes_[name];
+  return h;
+}
+
+Input::VirtualButtonHandle Input::VirtualButtonNamed(const std::string& name) {
+  VirtualButtonHandle h;
+  h.switch_ = &virtualButtons_[name];
+  return h;
+}
+
+// Names only ever join the configuration, so a known name stays known and an unknown one needs
+// another look only after a name joined.
+bool Input::Known(const std::set<std::string>& names, const std::string& name, const char* kind, bool& known,
+                  uint64_t& checked) const {
+  if (known) return true;
+  if (checked == namesVersion_) return false;
+  known = Known(names, name, kind);
+  checked = namesVersion_;
+  return known;
+}
+
+float Input::GetAxis(const AxisHandle& axis) const {
+  if (!axis.value_ || !Known(axisNames_, axis.name_, "axis", axis.known_, axis.checked_)) return 0.0f;
+  return *axis.value_;
+}
+
+bool Input::GetButton(const ButtonHandle& button) const {
+  if (!button.switch_ || !Known(buttonNames_, button.name_, "button", button.known_, button.checked_)) return false;
+  return button.switch_->held;
+}
+
+bool Input::GetButtonDown(const ButtonHandle& button) const {
+  if (!button.switch_ || !Known(buttonNames_, button.name_, "button", button.known_, button.checked_)) return false;
+  return button.switch_->downFrame == ReadFrame();
 }
 
 }  // namespace hedgerow

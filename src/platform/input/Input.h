@@ -24,8 +24,45 @@ namespace hedgerow {
 // Steps is seen in the frame of the following Step; one made during a frame (by a component) is
 // seen in the next frame, so every component sees the edge once.
 class Input : public EngineSystem {
+  struct Switch;
+
  public:
   explicit Input(Engine& engine);
+
+  // A name looked up once, for readers that poll it every frame: reading through a handle gives
+  // what reading by name gives (warning included), without the lookup. Handles live as long as
+  // the engine.
+  class AxisHandle {
+    friend class Input;
+    const float* value_ = nullptr;
+    std::string name_;
+    mutable bool known_ = false;
+    mutable uint64_t checked_ = 0;  // the names' version when it was last found unknown
+  };
+  class ButtonHandle {
+    friend class Input;
+    const Switch* switch_ = nullptr;
+    std::string name_;
+    mutable bool known_ = false;
+    mutable uint64_t checked_ = 0;
+  };
+  class VirtualAxisHandle {
+    friend class Input;
+    const float* value_ = nullptr;
+  };
+  class VirtualButtonHandle {
+    friend class Input;
+    const Switch* switch_ = nullptr;
+  };
+  AxisHandle AxisNamed(const std::string& name);
+  ButtonHandle ButtonNamed(const std::string& name);
+  VirtualAxisHandle VirtualAxisNamed(const std::string& name);
+  VirtualButtonHandle VirtualButtonNamed(const std::string& name);
+  float GetAxis(const AxisHandle& axis) const;
+  bool GetButton(const ButtonHandle& button) const;
+  bool GetButtonDown(const ButtonHandle& button) const;
+  float GetVirtualAxis(const VirtualAxisHandle& axis) const { return axis.value_ ? *axis.value_ : 0.0f; }
+  bool GetVirtualButton(const VirtualButtonHandle& button) const { return button.switch_ && button.switch_->held; }
 
   void DeclareAxis(const std::string& name);
   void DeclareButton(const std::string& name);
@@ -78,6 +115,8 @@ class Input : public EngineSystem {
   void Set(Switch& s, bool down);
   void Tap(Switch& s);
   bool Known(const std::set<std::string>& names, const std::string& name, const char* kind) const;
+  bool Known(const std::set<std::string>& names, const std::string& name, const char* kind, bool& known,
+             uint64_t& checked) const;
   std::optional<Key> KeyNamed(const std::string& name) const;
   const Switch* ButtonSwitch(const std::string& name) const;
   const Switch* VirtualSwitch(const std::string& name) const;
@@ -93,6 +132,7 @@ class Input : public EngineSystem {
   std::unordered_map<std::string, float> virtualAxes_;
   std::unordered_map<std::string, Switch> virtualButtons_;
   mutable std::set<std::string> warned_;
+  uint64_t namesVersion_ = 1;  // bumped when a name joins the configuration
 };
 
 }  // namespace hedgerow

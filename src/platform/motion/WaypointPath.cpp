@@ -21,23 +21,29 @@ void WaypointPath::Reflect(TypeBuilder<WaypointPath>& b) {
   b.Field("waypoints", &WaypointPath::waypoints).Field("curved", &WaypointPath::curved).Field("closed", &WaypointPath::closed);
 }
 
-std::vector<GameObject*> WaypointPath::Live() const {
-  std::vector<GameObject*> out;
+template <class F>
+void WaypointPath::ForEachLive(F&& f) const {
   if (!waypoints.empty()) {
     for (auto& w : waypoints)
-      if (w) out.push_back(w.Get());
+      if (GameObject* o = w.Get()) f(o);
   } else {
-    for (size_t i = 0; i < Object().ChildCount(); ++i) out.push_back(Object().Child(i));
+    for (size_t i = 0; i < Object().ChildCount(); ++i) f(Object().Child(i));
   }
-  return out;
 }
 
-int WaypointPath::WaypointCount() const { return static_cast<int>(Live().size()); }
+int WaypointPath::WaypointCount() const {
+  int n = 0;
+  ForEachLive([&](GameObject*) { ++n; });
+  return n;
+}
 
 GameObject* WaypointPath::Waypoint(int index) const {
-  auto live = Live();
-  if (index < 0 || index >= static_cast<int>(live.size())) return nullptr;
-  return live[static_cast<size_t>(index)];
+  GameObject* found = nullptr;
+  int i = 0;
+  ForEachLive([&](GameObject* o) {
+    if (i++ == index) found = o;
+  });
+  return found;
 }
 
 Vec3 WaypointPath::WaypointPosition(int index) const {
@@ -45,16 +51,38 @@ Vec3 WaypointPath::WaypointPosition(int index) const {
   return w ? w->Position() : Vec3(0.0f);
 }
 
+bool WaypointPath::Unchanged() const {
+  if (builtCurved_ != curved || builtClosed_ != closed) return false;
+  size_t i = 0;
+  bool same = true;
+  ForEachLive([&](GameObject* o) {
+    same = same && i < seen_.size() && seen_[i].object == o && seen_[i].version == o->TransformVersion();
+    ++i;
+  });
+  return same && i == seen_.size();
+}
+
 void WaypointPath::Refresh() const {
-  std::vector<Vec3> now;
-  for (GameObject* w : Live()) now.push_back(w->Position());
-  if (now == points_ && builtCurved_ == curved && builtClosed_ == closed)
-    return;
-  points_ = std::move(now);
+  if (Unchanged()) return;
+  // Reading a position brings the version up to date, so read first and note the versions after.
+  size_t n = 0;
+  bool samePoints = true;
+  ForEachLive([&](GameObject* o) {
+    Vec3 p = o->Position();
+    samePoints = samePoints && n < points_.size() && points_[n] == p;
+    if (n < points_.size())
+      points_[n] = p;
+    else
+      points_.push_back(p);
+    ++n;
+  });
+  samePoints = samePoints && n == points_.size();
+  points_.resize(n);
+  seen_.clear();
+  ForEachLive([&](GameObject* o) { seen_.push_back({o, o->TransformVersion()}); });
+  if (samePoints && builtCurved_ == curved && builtClosed_ == closed) return;
   builtCurved_ = curved;
   builtClosed_ = closed;
-  legs_.clear();
-  size_t n = points_.size();
   size_t legCount = n < 2 ? 0 : (closed ? n : n - 1);
   legs_.resize(legCount);
   for (size_t k = 0; k < legCount; ++k) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -40,12 +41,20 @@ class WaypointPath : public Component {
   struct Leg {
     std::vector<float> cumulative;  // arc length at each sample, starting at 0
   };
-  // Re-reads the waypoints and rebuilds the length tables when any of them moved.
+  // Re-reads the waypoints when one of them moved or the list changed, and rebuilds the length
+  // tables when a position really differs. Allocates only when the route grows.
   void Refresh() const;
-  std::vector<GameObject*> Live() const;
+  bool Unchanged() const;
+  template <class F>
+  void ForEachLive(F&& f) const;
   Vec3 Evaluate(int leg, float t) const;
   float LegParameter(int leg, float distance) const;
 
+  struct Seen {
+    const GameObject* object;
+    uint64_t version;
+  };
+  mutable std::vector<Seen> seen_;  // the waypoints as last read
   mutable std::vector<Vec3> points_;
   mutable std::vector<Leg> legs_;
   mutable bool builtCurved_ = false;

@@ -43,7 +43,8 @@ uint32_t CharacterMover::PushOut(PhysicsWorld& world) {
   for (int pass = 0; pass < kPushPasses; ++pass) {
     Shape shape = WorldShape();
     Vec3 push(0.0f);
-    for (Collider* other : world.CollidersIn(shape.GetBounds(), TriggerQuery::Ignore)) {
+    world.CollidersIn(shape.GetBounds(), TriggerQuery::Ignore, near_);
+    for (Collider* other : near_) {
       if (!Blocks(*other, world)) continue;
       auto pen = Shape::Penetrate(shape, other->WorldShape());
       if (!pen || pen->depth <= kMinPush) continue;
@@ -64,10 +65,11 @@ uint32_t CharacterMover::PushOut(PhysicsWorld& world) {
   return flags;
 }
 
-bool CharacterMover::Supported(const PhysicsWorld& world) const {
+bool CharacterMover::Supported(const PhysicsWorld& world) {
   Shape probe = WorldShape().Translated(Vec3(0.0f, -skinWidth, 0.0f));
   if (world.groundPlane && probe.GetBounds().min.y <= world.groundHeight + kMinPush) return true;
-  for (Collider* other : world.CollidersIn(probe.GetBounds(), TriggerQuery::Ignore)) {
+  world.CollidersIn(probe.GetBounds(), TriggerQuery::Ignore, near_);
+  for (Collider* other : near_) {
     if (!Blocks(*other, world)) continue;
     auto pen = Shape::Penetrate(probe, other->WorldShape());
     if (pen && pen->depth > kMinPush && pen->normal.y > kFloorNormalY) return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/physics/Collider.h"
 
@@ -49,9 +50,10 @@ class CharacterMover : public Collider {
  private:
   bool Blocks(const Collider& other, const PhysicsWorld& world) const;
   uint32_t PushOut(PhysicsWorld& world);
-  bool Supported(const PhysicsWorld& world) const;
+  bool Supported(const PhysicsWorld& world);
 
   bool grounded_ = false;
+  std::vector<Collider*> near_;  // kept between moves, so a steady move allocates nothing
   uint32_t flags_ = Collided::None;
   Vec3 velocity_{0.0f};
 };

@@ -9,6 +9,7 @@
 
 namespace hedgerow {
 
+class CharacterMover;
 class PhysicsWorld;
 class Rigidbody;
 
@@ -48,6 +49,13 @@ class Collider : public Component {
   friend class PhysicsWorld;
   PhysicsWorld* world_ = nullptr;
   uint64_t id_ = 0;  // order of joining the world; 0 outside it
+  // What this collider moves with, as the world last worked it out; good while neither the
+  // engine's structure nor the world's bodies have changed since.
+  Rigidbody* attachBody_ = nullptr;
+  CharacterMover* attachMover_ = nullptr;
+  GameObject* attachObject_ = nullptr;
+  uint64_t attachStructure_ = 0;
+  uint64_t attachMembers_ = 0;
 };
 
 }  // namespace hedgerow

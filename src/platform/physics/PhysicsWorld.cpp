@@ -39,20 +39,24 @@ void PhysicsWorld::Add(Collider& c) {
   c.world_ = this;
   c.id_ = nextId_++;
   colliders_.push_back(&c);
+  ++members_;
 }
 
 void PhysicsWorld::Remove(Collider& c) {
   if (c.world_ != this) return;
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (!HasKey(it->first, c.id_)) {
-      ++it;
+  ++members_;
+  size_t kept = 0;
+  for (size_t i = 0; i < pairs_.size(); ++i) {
+    if (!HasKey(pairs_[i].first, c.id_)) {
+      if (kept != i) pairs_[kept] = std::move(pairs_[i]);
+      ++kept;
       continue;
     }
-    const PairState& p = it->second;
+    const PairState& p = pairs_[i].second;
     if (p.announced) pending_.push_back({p.a == &c ? p.b : p.a, Ref<Collider>(&c), p});
-    it = pairs_.erase(it);
   }
+  pairs_.resize(kept);
   c.world_ = nullptr;
   c.id_ = 0;
 }
@@ -63,19 +67,34 @@ void PhysicsWorld::Add(Rigidbody& b) {
   b.hasLastPosition_ = false;
   b.measuredVelocity_ = Vec3(0.0f);
   bodies_.push_back(&b);
+  ++members_;
 }
 
 void PhysicsWorld::Remove(Rigidbody& b) {
   if (b.world_ != this) return;
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
   b.world_ = nullptr;
+  ++members_;
 }
 
 // ---------------------------------------------------------------- rules
 
 bool PhysicsWorld::Attachment::Dynamic() const { return body && !body->isKinematic; }
 
-PhysicsWorld::Attachment PhysicsWorld::AttachmentOf(const Collider& c) {
+PhysicsWorld::Attachment PhysicsWorld::AttachmentOf(Collider& c) const {
+  uint64_t structure = engine_.StructureVersion();
+  if (c.attachStructure_ != structure || c.attachMembers_ != members_) {
+    Attachment at = FindAttachment(c);
+    c.attachBody_ = at.body;
+    c.attachMover_ = at.mover;
+    c.attachObject_ = at.object;
+    c.attachStructure_ = structure;
+    c.attachMembers_ = members_;
+  }
+  return {c.attachBody_, c.attachMover_, c.attachObject_};
+}
+
+PhysicsWorld::Attachment PhysicsWorld::FindAttachment(const Collider& c) {
   for (GameObject* o = &c.Object(); o; o = o->Parent()) {
     if (Rigidbody* body = o->GetComponent<Rigidbody>()) {
       if (!body->InWorld()) return {};
@@ -132,7 +151,14 @@ bool PhysicsWorld::Accepts(const Collider& c, uint32_t layerMask, TriggerQuery t
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  uint32_t layerMask, TriggerQuery triggers) const {
   std::vector<RaycastHit> out;
-  if (glm::length(direction) < 1e-6f || !(maxDistance >= 0.0f)) return out;
+  RaycastAll(origin, direction, maxDistance, layerMask, triggers, out);
+  return out;
+}
+
+void PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
+                              TriggerQuery triggers, std::vector<RaycastHit>& out) const {
+  out.clear();
+  if (glm::length(direction) < 1e-6f || !(maxDistance >= 0.0f)) return;
   Vec3 dir = glm::normalize(direction);
   for (Collider* c : colliders_) {
     if (!Accepts(*c, layerMask, triggers)) continue;
@@ -140,9 +166,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     if (!hit) continue;
     out.push_back({c, &c->Object(), c->AttachedRigidbody(), origin + dir * hit->distance, hit->normal, hit->distance});
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
-  return out;
+  // Insertion sort: stable, and unlike std::stable_sort it needs no buffer.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j].distance < out[j - 1].distance; --j) std::swap(out[j], out[j - 1]);
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -174,27 +200,52 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
 
 std::vector<Collider*> PhysicsWorld::CollidersIn(const Bounds& bounds, TriggerQuery triggers) const {
   std::vector<Collider*> out;
+  CollidersIn(bounds, triggers, out);
+  return out;
+}
+
+void PhysicsWorld::CollidersIn(const Bounds& bounds, TriggerQuery triggers, std::vector<Collider*>& out) const {
+  out.clear();
   for (Collider* c : colliders_)
     if (Accepts(*c, kAllLayers, triggers) && c->WorldBounds().Intersects(bounds)) out.push_back(c);
-  return out;
 }
 
 // ---------------------------------------------------------------- stepping
 
-std::vector<PhysicsWorld::Entry> PhysicsWorld::BuildEntries() const {
-  std::vector<Entry> entries;
-  entries.reserve(colliders_.size());
+void PhysicsWorld::BuildEntries() {
+  entries_.clear();
+  entryBounds_.clear();
+  moving_.clear();
   for (Collider* c : colliders_) {
     Shape s = c->WorldShape();
-    entries.push_back({c, c->id_, AttachmentOf(*c), s, s.GetBounds(), c->IsTrigger()});
+    Bounds b = s.GetBounds();
+    entries_.push_back({c, c->id_, AttachmentOf(*c), s, b, c->IsTrigger()});
+    entryBounds_.push_back(b);
+    if (entries_.back().at.Moving()) moving_.push_back(entries_.size() - 1);
   }
-  return entries;
+  // Each body's entries, in entry order: counted, then placed.
+  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->stepIndex_ = i;
+  ownStart_.assign(bodies_.size() + 1, 0);
+  for (const Entry& e : entries_)
+    if (e.at.body) ++ownStart_[e.at.body->stepIndex_ + 1];
+  for (size_t i = 1; i < ownStart_.size(); ++i) ownStart_[i] += ownStart_[i - 1];
+  ownList_.resize(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].at.body) ownList_[ownStart_[entries_[i].at.body->stepIndex_]++] = i;
+  for (size_t i = ownStart_.size() - 1; i > 0; --i) ownStart_[i] = ownStart_[i - 1];
+  ownStart_[0] = 0;
 }
 
-void PhysicsWorld::Refresh(std::vector<Entry>& entries, const std::vector<size_t>& own) const {
+std::span<const size_t> PhysicsWorld::Own(const Rigidbody& b) const {
+  size_t from = ownStart_[b.stepIndex_], to = ownStart_[b.stepIndex_ + 1];
+  return {ownList_.data() + from, to - from};
+}
+
+void PhysicsWorld::Refresh(std::vector<Entry>& entries, std::span<const size_t> own) {
   for (size_t i : own) {
     entries[i].shape = entries[i].collider->WorldShape();
     entries[i].bounds = entries[i].shape.GetBounds();
+    entryBounds_[i] = entries[i].bounds;
   }
 }
 
@@ -202,25 +253,22 @@ void PhysicsWorld::PhysicsStep(double dt) {
   FlushExits(nullptr);
   float h = static_cast<float>(dt);
   if (h <= 0.0f) return;
-  std::vector<Entry> entries = BuildEntries();
-  std::unordered_map<const Rigidbody*, std::vector<size_t>> own;
-  for (size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].at.body) own[entries[i].at.body].push_back(i);
+  BuildEntries();
   // Integration and resolution run no game code, so the lists hold still.
-  for (Rigidbody* b : bodies_) Integrate(*b, h, entries, own[b]);
+  for (Rigidbody* b : bodies_) Integrate(*b, h, entries_, Own(*b));
   for (Rigidbody* b : bodies_)
-    if (!b->isKinematic) Resolve(*b, entries, own[b]);
+    if (!b->isKinematic) Resolve(*b, entries_, Own(*b));
   for (Rigidbody* b : bodies_) {
     Vec3 at = b->Object().Position();
     b->measuredVelocity_ = b->hasLastPosition_ ? (at - b->lastPosition_) / h : Vec3(0.0f);
     b->lastPosition_ = at;
     b->hasLastPosition_ = true;
   }
-  UpdatePairs(entries);
+  UpdatePairs();
   FlushExits(nullptr);
 }
 
-void PhysicsWorld::Integrate(Rigidbody& b, float dt, std::vector<Entry>& entries, const std::vector<size_t>& own) {
+void PhysicsWorld::Integrate(Rigidbody& b, float dt, std::vector<Entry>& entries, std::span<const size_t> own) {
   GameObject& o = b.Object();
   if (b.movePosition_) o.SetPosition(*b.movePosition_);
   if (b.moveRotation_) o.SetRotation(*b.moveRotation_);
@@ -252,7 +300,7 @@ void PhysicsWorld::Integrate(Rigidbody& b, float dt, std::vector<Entry>& entries
 // fast one (a rocket, a thrown coin) meets a thin wall instead of passing it. It stops a little way
 // into what it met; the resolution then puts it on the surface.
 Vec3 PhysicsWorld::LimitTravel(const Rigidbody& b, const Vec3& travel, const std::vector<Entry>& entries,
-                               const std::vector<size_t>& own) const {
+                               std::span<const size_t> own) const {
   float length = glm::length(travel);
   if (length < 1e-6f) return travel;
   Vec3 dir = travel / length;
@@ -272,7 +320,7 @@ Vec3 PhysicsWorld::LimitTravel(const Rigidbody& b, const Vec3& travel, const std
   return dir * allowed;
 }
 
-void PhysicsWorld::Resolve(Rigidbody& b, std::vector<Entry>& entries, const std::vector<size_t>& own) {
+void PhysicsWorld::Resolve(Rigidbody& b, std::vector<Entry>& entries, std::span<const size_t> own) {
   GameObject& o = b.Object();
   bool solid = false;
   for (size_t i : own) solid = solid || !entries[i].trigger;
@@ -290,9 +338,10 @@ void PhysicsWorld::Resolve(Rigidbody& b, std::vector<Entry>& entries, const std:
     bool moved = false;
     for (size_t i : own) {
       if (entries[i].trigger) continue;
-      for (const Entry& other : entries) {
+      for (size_t j = 0; j < entries.size(); ++j) {
+        if (!entries[i].bounds.Intersects(entryBounds_[j])) continue;
+        const Entry& other = entries[j];
         if (other.trigger || other.at.body == &b) continue;
-        if (!entries[i].bounds.Intersects(other.bounds)) continue;
         if (!CanCollide(*entries[i].collider, *other.collider)) continue;
         auto pen = Shape::Penetrate(entries[i].shape, other.shape);
         if (!pen || pen->depth <= kMinDepth) continue;
@@ -322,12 +371,27 @@ void PhysicsWorld::Resolve(Rigidbody& b, std::vector<Entry>& entries, const std:
 
 // ---------------------------------------------------------------- events
 
-void PhysicsWorld::UpdatePairs(const std::vector<Entry>& entries) {
-  std::map<PairKey, PairState> current;
-  for (size_t i = 0; i < entries.size(); ++i) {
+namespace {
+template <class Pairs, class Key>
+auto FindIn(Pairs& pairs, const Key& key) -> decltype(&pairs.front().second) {
+  auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                             [](const auto& entry, const Key& k) { return entry.first < k; });
+  return it != pairs.end() && it->first == key ? &it->second : nullptr;
+}
+}  // namespace
+
+PhysicsWorld::PairState* PhysicsWorld::FindPair(const PairKey& key) { return FindIn(pairs_, key); }
+
+void PhysicsWorld::UpdatePairs() {
+  const std::vector<Entry>& entries = entries_;
+  std::vector<std::pair<PairKey, PairState>>& current = current_;
+  current.clear();
+  for (size_t i : moving_) {
     const Entry& ei = entries[i];
-    if (!ei.at.Moving()) continue;
+    // Wide enough for either kind of pair; the exact margin is tested below.
+    Bounds reach = ei.bounds.Expanded(kContactGap);
     for (size_t j = 0; j < entries.size(); ++j) {
+      if (!reach.Intersects(entryBounds_[j])) continue;
       const Entry& ej = entries[j];
       if (j == i || (ej.at.Moving() && j < i)) continue;  // a pair of two bodies is met once
       if (ei.at.object == ej.at.object) continue;
@@ -347,34 +411,42 @@ void PhysicsWorld::UpdatePairs(const std::vector<Entry>& entries) {
       p.point = pen->point;
       p.normal = pen->normal;
       p.relativeVelocity = VelocityOf(lo.at) - VelocityOf(hi.at);
-      current.emplace(PairKey{lo.id, hi.id}, p);
+      current.emplace_back(PairKey{lo.id, hi.id}, std::move(p));
     }
   }
+  // Each pair is met once, so the keys are distinct.
+  std::sort(current.begin(), current.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
 
+  // Delivery may come back here through handlers; this call's events are its own.
   std::vector<Event> events;
+  events.swap(events_);
+  events.clear();
   for (auto& [key, cur] : current) {
-    auto it = pairs_.find(key);
-    if (it != pairs_.end() && it->second.trigger == cur.trigger) {
-      cur.announced = it->second.announced;
+    PairState* old = FindIn(pairs_, key);
+    if (old && old->trigger == cur.trigger) {
+      cur.announced = old->announced;
       if (cur.trigger) events.push_back({EventKind::Stay, key, cur});
       continue;
     }
-    if (it != pairs_.end() && it->second.announced) events.push_back({EventKind::Exit, key, it->second});
+    if (old && old->announced) events.push_back({EventKind::Exit, key, *old});
     events.push_back({EventKind::Enter, key, cur});
   }
   for (auto& [key, old] : pairs_)
-    if (!current.count(key) && old.announced) events.push_back({EventKind::Exit, key, old});
-  pairs_ = std::move(current);
+    if (old.announced && !FindIn(current, key)) events.push_back({EventKind::Exit, key, old});
+  pairs_.swap(current);
+  current.clear();
 
   for (const Event& e : events) Deliver(e.kind, e.key, e.pair);
+  events.clear();
+  if (events.capacity() > events_.capacity()) events_.swap(events);
 }
 
 void PhysicsWorld::Deliver(EventKind kind, const PairKey& key, const PairState& pair) {
   // Handlers may take colliders out of the world; an enter or stay then stops short, and the
   // side already told is owed an exit by Remove.
-  auto live = [&] { return kind == EventKind::Exit || pairs_.count(key) > 0; };
+  auto live = [&] { return kind == EventKind::Exit || FindPair(key) != nullptr; };
   if (!live()) return;
-  if (kind == EventKind::Enter) pairs_[key].announced = true;
+  if (kind == EventKind::Enter) FindPair(key)->announced = true;
   if (Collider* a = pair.a.Get(); a && pair.b) DeliverSide(kind, *a, *pair.b, pair);
   if (!live()) return;
   if (Collider* b = pair.b.Get(); b && pair.a) DeliverSide(kind, *b, *pair.a, pair);
@@ -402,16 +474,27 @@ void PhysicsWorld::DeliverSide(EventKind kind, Collider& self, Collider& other, 
     contact.relativeVelocity = isA ? pair.relativeVelocity : -pair.relativeVelocity;
   }
 
-  std::vector<Ref<GameObject>> hearers{&self.Object()};
+  Ref<GameObject> hearers[2] = {&self.Object(), nullptr};
   Attachment at = AttachmentOf(self);
-  if (at.object && at.object != &self.Object()) hearers.emplace_back(at.object);
+  if (at.object && at.object != &self.Object()) hearers[1] = at.object;
   Ref<Collider> otherRef(&other);
+  // A handler may deliver events of its own (a collider destroyed on the spot owes exits), so
+  // each depth of delivery keeps its own list of receivers.
+  if (deliveryDepth_ == hearerScratch_.size()) hearerScratch_.emplace_back();
+  std::vector<Ref<Component>>& comps = hearerScratch_[deliveryDepth_];
+  struct Depth {
+    size_t& depth;
+    explicit Depth(size_t& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(deliveryDepth_);
   for (auto& ref : hearers) {
     GameObject* o = ref.Get();
     if (!o || !o->ActiveInHierarchy()) continue;
-    std::vector<Ref<Component>> comps;
-    for (Component* c : o->GetComponents<Component>())
-      if (c->Hooks() & hook) comps.emplace_back(c);
+    comps.clear();
+    for (size_t k = 0; k < o->ComponentCount(); ++k) {
+      Component* c = o->ComponentAt(k);
+      if (!c->Destroying() && (c->Hooks() & hook)) comps.emplace_back(c);
+    }
     for (auto& cref : comps) {
       Component* c = cref.Get();
       if (!c || !o->ActiveInHierarchy() || !otherRef) break;

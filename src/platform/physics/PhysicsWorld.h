@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -76,11 +78,16 @@ class PhysicsWorld : public EngineSystem {
   std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kNoLimit,
                                      uint32_t layerMask = kAllLayers,
                                      TriggerQuery triggers = TriggerQuery::Ignore) const;
+  // The same into `out` (cleared first), for callers that keep a list between frames.
+  void RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
+                  TriggerQuery triggers, std::vector<RaycastHit>& out) const;
   // Colliders that reach into the sphere, in the order they joined the world.
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
                                        TriggerQuery triggers = TriggerQuery::Ignore) const;
   // Colliders whose world bounds meet `bounds`.
   std::vector<Collider*> CollidersIn(const Bounds& bounds, TriggerQuery triggers = TriggerQuery::Ignore) const;
+  // The same into `out` (cleared first), for callers that keep a list between frames.
+  void CollidersIn(const Bounds& bounds, TriggerQuery triggers, std::vector<Collider*>& out) const;
   const std::vector<Collider*>& Colliders() const { return colliders_; }  // in the order they joined
   const std::vector<Rigidbody*>& Bodies() const { return bodies_; }
 
@@ -139,16 +146,20 @@ class PhysicsWorld : public EngineSystem {
   void Remove(Rigidbody& b);
   void FlushExits(const Collider* gone);
 
-  static Attachment AttachmentOf(const Collider& c);
+  Attachment AttachmentOf(Collider& c) const;
+  static Attachment FindAttachment(const Collider& c);
   static Vec3 VelocityOf(const Attachment& at);
   bool Accepts(const Collider& c, uint32_t layerMask, TriggerQuery triggers) const;
-  std::vector<Entry> BuildEntries() const;
-  void Refresh(std::vector<Entry>& entries, const std::vector<size_t>& own) const;
-  void Integrate(Rigidbody& body, float dt, std::vector<Entry>& entries, const std::vector<size_t>& own);
+  void BuildEntries();
+  // Indices of the entries that move with the body.
+  std::span<const size_t> Own(const Rigidbody& b) const;
+  void Refresh(std::vector<Entry>& entries, std::span<const size_t> own);
+  void Integrate(Rigidbody& body, float dt, std::vector<Entry>& entries, std::span<const size_t> own);
   Vec3 LimitTravel(const Rigidbody& body, const Vec3& travel, const std::vector<Entry>& entries,
-                   const std::vector<size_t>& own) const;
-  void Resolve(Rigidbody& body, std::vector<Entry>& entries, const std::vector<size_t>& own);
-  void UpdatePairs(const std::vector<Entry>& entries);
+                   std::span<const size_t> own) const;
+  void Resolve(Rigidbody& body, std::vector<Entry>& entries, std::span<const size_t> own);
+  PairState* FindPair(const PairKey& key);
+  void UpdatePairs();
   void Deliver(EventKind kind, const PairKey& key, const PairState& pair);
   void DeliverSide(EventKind kind, Collider& self, Collider& other, const PairState& pair);
 
@@ -156,7 +167,18 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
   uint64_t nextId_ = 1;
-  std::map<PairKey, PairState> pairs_;
+  // Sorted by key, so events go out in the order of the colliders' ids.
+  std::vector<std::pair<PairKey, PairState>> pairs_;
+  uint64_t members_ = 1;  // bumped when a collider or body joins or leaves
+  // Kept between steps so that a steady step allocates nothing.
+  std::vector<Entry> entries_;
+  std::vector<Bounds> entryBounds_;  // entries_' bounds side by side, for the broad test
+  std::vector<size_t> moving_;       // entries that move with a body or a mover
+  std::vector<size_t> ownStart_, ownList_;
+  std::vector<std::pair<PairKey, PairState>> current_;
+  std::vector<Event> events_;
+  std::deque<std::vector<Ref<Component>>> hearerScratch_;  // one per nesting depth of delivery
+  size_t deliveryDepth_ = 0;
   std::vector<PendingExit> pending_;
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> ignoredPairs_;
   uint32_t ignoredLayers_[32] = {};

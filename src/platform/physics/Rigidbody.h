@@ -69,6 +69,7 @@ class Rigidbody : public Component {
   float SafeMass() const { return mass > 1e-4f ? mass : 1e-4f; }
 
   PhysicsWorld* world_ = nullptr;
+  size_t stepIndex_ = 0;     // place in the world's list during a step
   Vec3 force_{0.0f};         // accumulated until the next step, as an acceleration
   Vec3 angularForce_{0.0f};  // likewise, as an angular acceleration
   std::optional<Vec3> movePosition_;

@@ -175,4 +175,53 @@ TEST_F(EngineTest, TransformsCombineThroughParents) {
   EXPECT_NEAR(child->Forward().z, -1.0f, 1e-5f);
 }
 
+// World values are kept between reads: a move of any parent, a change of parent or of scale must
+// still show at once in every object below, and in the version that caches compare against.
+TEST_F(EngineTest, KeptWorldTransformsFollowEveryChangeAbove) {
+  GameObject* root = engine.CreateObject("Root");
+  GameObject* mid = engine.CreateObject("Mid", root);
+  GameObject* leaf = engine.CreateObject("Leaf", mid);
+  leaf->SetLocalPosition({1, 0, 0});
+  EXPECT_NEAR(leaf->Position().x, 1.0f, 1e-6f);
+  uint64_t seen = leaf->TransformVersion();
+  EXPECT_EQ(leaf->TransformVersion(), seen) << "reading changes nothing";
+
+  root->SetPosition({0, 5, 0});
+  EXPECT_NE(leaf->TransformVersion(), seen);
+  EXPECT_NEAR(leaf->Position().y, 5.0f, 1e-6f);
+  seen = leaf->TransformVersion();
+  mid->SetLocalScale(Vec3(2.0f));
+  root->SetEulerAngles({0, 90, 0});  // a second change before anything is read
+  EXPECT_NE(leaf->TransformVersion(), seen);
+  EXPECT_NEAR(leaf->Position().z, -2.0f, 1e-5f);
+  EXPECT_NEAR(leaf->LossyScale().x, 2.0f, 1e-6f);
+
+  GameObject* other = engine.CreateObject("Other");
+  other->SetPosition({100, 0, 0});
+  seen = leaf->TransformVersion();
+  mid->SetParent(other, false);
+  EXPECT_NE(leaf->TransformVersion(), seen);
+  EXPECT_NEAR(leaf->Position().x, 102.0f, 1e-4f);
+  EXPECT_NEAR(leaf->Position().y, 0.0f, 1e-5f);
+}
+
+// Finding by name goes through an index; with several active objects of one name the first in
+// scene order still wins, and renaming moves an object in the index.
+TEST_F(EngineTest, FindByNameFollowsRenamesAndSceneOrder) {
+  GameObject* a = engine.CreateObject("Group");
+  GameObject* first = engine.CreateObject("Twin", a);
+  GameObject* second = engine.CreateObject("Twin");
+  EXPECT_EQ(engine.Find("Twin"), first);
+  first->SetActive(false);
+  EXPECT_EQ(engine.Find("Twin"), second);
+  second->SetName("Single");
+  EXPECT_EQ(engine.Find("Twin"), nullptr);
+  EXPECT_EQ(engine.Find("Single"), second);
+  first->SetActive(true);
+  EXPECT_EQ(engine.Find("Twin"), first);
+  engine.Destroy(first);
+  engine.Step(0.0);
+  EXPECT_EQ(engine.Find("Twin"), nullptr);
+}
+
 }  // namespace hedgerow::test

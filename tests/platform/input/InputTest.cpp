@@ -138,6 +138,39 @@ TEST_F(InputTest, UnknownNamesReadReleasedAndWarnOnceEach) {
   EXPECT_EQ(Warnings().size(), 3u) << "declared or on-screen names are not unknown";
 }
 
+// A handle reads what the name reads, edges and warnings included, before and after the name is
+// set or declared.
+TEST_F(InputTest, HandlesReadAsTheirNamesDo) {
+  Input::ButtonHandle fire = input.ButtonNamed("Fire1");
+  Input::ButtonHandle lean = input.ButtonNamed("Lean Left");
+  Input::AxisHandle pad = input.AxisNamed("Xbox Dpad X");
+  Input::VirtualAxisHandle stick = input.VirtualAxisNamed("Horizontal");
+  Input::VirtualButtonHandle grenade = input.VirtualButtonNamed("Throw Grenade");
+  EXPECT_FALSE(input.GetButton(fire));
+  EXPECT_FALSE(input.GetButton(lean));
+  EXPECT_FALSE(input.GetButton(lean));
+  EXPECT_FLOAT_EQ(input.GetAxis(pad), 0);
+  EXPECT_FALSE(input.GetButton("Lean Left"));
+  EXPECT_EQ(Warnings().size(), 2u) << "one warning a name, whichever way it is read";
+
+  input.SetButton("Fire1", true);
+  input.DeclareButton("Lean Left");
+  input.SetButton("Lean Left", true);
+  input.SetAxis("Xbox Dpad X", -1);
+  input.SetVirtualAxis("Horizontal", 0.5f);
+  input.SetVirtualButton("Throw Grenade", true);
+  engine.Step(0.02);
+  EXPECT_TRUE(input.GetButton(fire));
+  EXPECT_EQ(input.GetButtonDown(fire), input.GetButtonDown("Fire1"));
+  EXPECT_TRUE(input.GetButton(lean));
+  EXPECT_FLOAT_EQ(input.GetAxis(pad), -1);
+  EXPECT_FLOAT_EQ(input.GetVirtualAxis(stick), 0.5f);
+  EXPECT_TRUE(input.GetVirtualButton(grenade));
+  engine.Step(0.02);
+  EXPECT_FALSE(input.GetButtonDown(fire)) << "the edge lasts one frame";
+  EXPECT_EQ(Warnings().size(), 2u);
+}
+
 TEST(Key, NamesInAnyCaseAndBackIsEscape) {
   const std::pair<const char*, Key> cases[] = {
       {"Space", Key::Space}, {"space", Key::Space}, {"ESCAPE", Key::Escape}, {"Back", Key::Escape},
