@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "AllocationCounter.h"
 #include "core/CoreRuntime.h"
 #include "game/RegisterGame.h"
 #include "platform/audio/Audio.h"
@@ -205,10 +206,13 @@ void Runner::AddCommand(const std::string& name, const std::string& usage, Comma
 void Runner::StepFrames(int frames) {
   for (int i = 0; i < frames; ++i) {
     auto start = std::chrono::steady_clock::now();
+    uint64_t allocations = AllocationCount();
     engine_->Step(1.0 / options_.fps);
-    wallSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    stepAllocations_ += AllocationCount() - allocations;
+    auto stepped = std::chrono::steady_clock::now();
     ++frames_;
     Observe();
+    engineSeconds_ += std::chrono::duration<double>(stepped - start).count();
   }
 }
 
@@ -248,19 +252,24 @@ void Runner::Observe() {
   if (engine_->ActiveSceneName() != lastScene_) {
     lastScene_ = engine_->ActiveSceneName();
     openPanels_.clear();
+    panelsVersion_ = 0;
     Note("scene", lastScene_ + " loaded");
   }
-  std::set<std::string> panels;
-  engine_->VisitObjects(
-      [&](GameObject& o) {
-        if (LooksLikePanel(o.Name())) panels.insert(o.Path());
-      },
-      false);
-  for (auto& p : panels)
-    if (!openPanels_.count(p)) Note("open", p);
-  for (auto& p : openPanels_)
-    if (!panels.count(p)) Note("close", p);
-  openPanels_ = std::move(panels);
+  // Panels open and close only through activation, renaming or reparenting: rescan only then.
+  if (uint64_t version = engine_->ActivationVersion(); version != panelsVersion_) {
+    panelsVersion_ = version;
+    std::set<std::string> panels;
+    engine_->VisitObjects(
+        [&](GameObject& o) {
+          if (LooksLikePanel(o.Name())) panels.insert(o.Path());
+        },
+        false);
+    for (auto& p : panels)
+      if (!openPanels_.count(p)) Note("open", p);
+    for (auto& p : openPanels_)
+      if (!panels.count(p)) Note("close", p);
+    openPanels_ = std::move(panels);
+  }
   if (engine_->TimeScale() != lastTimeScale_) {
     lastTimeScale_ = engine_->TimeScale();
     Note("time", fmt::format("time scale {}", lastTimeScale_));
@@ -339,11 +348,22 @@ void Runner::Prompt(std::istream& in) {
   }
 }
 
+namespace {
+// A speed-up with one decimal below 10, so a slow run does not read as "1 times".
+std::string Times(double played, double seconds) {
+  if (seconds <= 0) return "-";
+  double x = played / seconds;
+  return x < 10 ? fmt::format("{:.1f}", x) : fmt::format("{:.0f}", x);
+}
+}  // namespace
+
 void Runner::PrintSummary() {
   double played = engine_->GetTime().realTime;
-  double speed = wallSeconds_ > 0 ? played / wallSeconds_ : 0;
-  Note("summary", fmt::format("{} frames simulated, {:.1f} s of play, {:.0f} times faster than real time{}", frames_,
-                              played, speed, failures_ ? fmt::format(", {} failed", failures_) : ""));
+  double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  Note("summary", fmt::format("{} frames simulated, {:.1f} s of play; the run {} times faster than real time, the "
+                              "simulation alone {} times{}",
+                              frames_, played, Times(played, whole), Times(played, engineSeconds_),
+                              failures_ ? fmt::format(", {} failed", failures_) : ""));
 }
 
 void Runner::Help() {
@@ -357,6 +377,7 @@ void Runner::Help() {
       "  ads rewarded on|off | net on|off     the simulated ad service and the device's connection\n"
       "  expect scene|active|inactive|text|pref|timescale|event|ad|played|log ...\n"
       "  expect played CLIP TIMES | heard CLIP | silent CLIP   sound set off by the latest action\n"
+      "  expect allocations FRAMES            play FRAMES frames that make no heap allocation\n"
       "  show | dump [NAME] | log [N] | events | goto SCENE | quit | help\n";
   for (auto& [name, extra] : commands_) text += "  " + extra.usage + "\n";
   out_.Raw(text);
@@ -595,6 +616,15 @@ std::string Runner::Expect(const std::vector<std::string>& a) {
     bool found = false;
     for (auto& line : engine_->GetLog().Lines()) found |= line.text.find(want) != std::string::npos;
     return result(found, "no such log line");
+  }
+  if (what == "allocations" && a.size() == 3) {
+    // The game's own frames only: the runner's observing between them is not counted.
+    int frames;
+    if (!ParseInt(a[2], frames) || frames < 1) return "usage: expect allocations FRAMES";
+    uint64_t before = stepAllocations_;
+    StepFrames(frames);
+    uint64_t made = stepAllocations_ - before;
+    return result(made == 0, fmt::format("{} heap allocations in {} frames", made, frames));
   }
   if (what == "played" && a.size() == 3)
     return result(engine_->System<Audio>().WasPlayed(a[2]), "not played");

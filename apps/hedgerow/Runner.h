@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -95,7 +96,10 @@ class Runner {
   int failures_ = 0;
   bool quit_ = false;
   uint64_t frames_ = 0;
-  double wallSeconds_ = 0;
+  double engineSeconds_ = 0;      // inside the engine's steps
+  uint64_t stepAllocations_ = 0;  // heap allocations inside the engine's steps
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  uint64_t panelsVersion_ = 0;  // the engine's activation version at the last panel scan
 
   struct Watched {
     std::string name;
