@@ -2,7 +2,7 @@
 # Installs the Debian packages Hedgerow builds with; does nothing when they are all present.
 set -euo pipefail
 packages=(cmake g++ make ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
-          libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev chromium
           clang libclang-rt-dev)  # clang and its sanitizer and libFuzzer runtimes: the fuzz preset
 missing=()
 for p in "${packages[@]}"; do

@@ -79,6 +79,48 @@ std::string Join(const std::vector<std::string>& args, size_t from) {
   return out;
 }
 
+// "name=1 other=\"a text\" flag=true" as {"name": 1, "other": "a text", "flag": true}; a word
+// without "=" goes under `bare` (the event's name before its parameters).
+Json KeyValues(const std::string& text, const char* bare = nullptr) {
+  Json out = Json::object();
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    size_t start = i;
+    while (i < text.size() && text[i] != ' ' && text[i] != '=') ++i;
+    std::string key = text.substr(start, i - start);
+    if (i >= text.size() || text[i] != '=') {
+      if (bare && !key.empty() && !out.contains(bare)) out[bare] = key;
+      continue;
+    }
+    ++i;
+    std::string value;
+    bool quoted = i < text.size() && text[i] == '"';
+    if (quoted) {
+      size_t close = text.find('"', i + 1);
+      if (close == std::string::npos) close = text.size();
+      value = text.substr(i + 1, close - i - 1);
+      i = std::min(text.size(), close + 1);
+      out[key] = value;
+      continue;
+    }
+    start = i;
+    while (i < text.size() && text[i] != ' ') ++i;
+    value = text.substr(start, i - start);
+    int n;
+    double d;
+    if (ParseInt(value, n))
+      out[key] = n;
+    else if (ParseDouble(value, d))
+      out[key] = d;
+    else if (value == "true" || value == "false")
+      out[key] = value == "true";
+    else
+      out[key] = value;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitCommand(const std::string& line) {
@@ -175,13 +217,13 @@ std::string Runner::FinishOutput() {
   return error;
 }
 
-void Runner::Note(const std::string& kind, const std::string& text) {
-  out_.Line(engine_ ? engine_->GetTime().gameTime : 0.0, kind, text);
+void Runner::Note(const std::string& kind, const std::string& text, const Json& fields) {
+  out_.Line(engine_ ? engine_->GetTime().gameTime : 0.0, kind, text, fields);
 }
 
 void Runner::Fail(const std::string& where, const std::string& message) {
   ++failures_;
-  Note("error", where + ": " + message);
+  Note("error", where + ": " + message, {{"where", where}, {"message", message}});
 }
 
 bool Runner::Boot() {
@@ -213,6 +255,7 @@ void Runner::StepFrames(int frames) {
     ++frames_;
     Observe();
     engineSeconds_ += std::chrono::duration<double>(stepped - start).count();
+    for (auto& observer : frameObservers_) observer();
   }
 }
 
@@ -235,14 +278,16 @@ void Runner::FlushJournal() {
   }
   for (auto& e : entries) {
     if (e.service == "analytics" && e.call.rfind("LogEvent", 0) == 0) {
-      Note("event", e.detail);
+      Json fields = {{"event", KeyValues(e.detail, "name")}};
+      if (e.call != "LogEvent") fields["failed"] = true;
+      Note("event", e.detail, fields);
     } else if (e.service == "ads") {
       static const char* shown[] = {"Initialize", "ShowBanner", "HideBanner", "ShowInterstitial", "ShowNative",
                                     "HideNative", "ShowIcon", "DestroyIcon", "LoadRewarded", "ShowRewarded"};
       if (std::find(std::begin(shown), std::end(shown), e.call) != std::end(shown))
-        Note("ad", e.call + " " + e.detail);
+        Note("ad", e.call + " " + e.detail, {{"call", e.call}, {"args", KeyValues(e.detail)}});
       else if (e.call == "Notify" && e.detail.find("RewardedCompleted") != std::string::npos)
-        Note("ad", "rewarded video watched to the end");
+        Note("ad", "rewarded video watched to the end", {{"call", "Notify"}, {"notification", "RewardedCompleted"}});
     }
   }
 }
@@ -253,7 +298,7 @@ void Runner::Observe() {
     lastScene_ = engine_->ActiveSceneName();
     openPanels_.clear();
     panelsVersion_ = 0;
-    Note("scene", lastScene_ + " loaded");
+    Note("scene", lastScene_ + " loaded", {{"scene", lastScene_}});
   }
   // Panels open and close only through activation, renaming or reparenting: rescan only then.
   if (uint64_t version = engine_->ActivationVersion(); version != panelsVersion_) {
@@ -265,19 +310,25 @@ void Runner::Observe() {
         },
         false);
     for (auto& p : panels)
-      if (!openPanels_.count(p)) Note("open", p);
+      if (!openPanels_.count(p)) Note("open", p, {{"panel", p}});
     for (auto& p : openPanels_)
-      if (!panels.count(p)) Note("close", p);
+      if (!panels.count(p)) Note("close", p, {{"panel", p}});
     openPanels_ = std::move(panels);
   }
   if (engine_->TimeScale() != lastTimeScale_) {
     lastTimeScale_ = engine_->TimeScale();
-    Note("time", fmt::format("time scale {}", lastTimeScale_));
+    Note("time", fmt::format("time scale {}", lastTimeScale_), {{"timeScale", lastTimeScale_}});
   }
   for (auto& w : watches_) {
     std::string now = w.value();
     if (now != w.last) {
-      Note(w.name, w.last + " -> " + now);
+      int from, to;
+      Json fields = {{"value", w.name}};
+      if (ParseInt(w.last, from) && ParseInt(now, to))
+        fields["from"] = from, fields["to"] = to;
+      else
+        fields["from"] = w.last, fields["to"] = now;
+      Note(w.name, w.last + " -> " + now, fields);
       w.last = now;
     }
   }
@@ -336,13 +387,14 @@ void Runner::RunScript(std::istream& in, const std::string& name) {
   while (!quit_ && std::getline(in, line)) Execute(line, name + ":" + std::to_string(++number));
 }
 
-void Runner::Prompt(std::istream& in) {
+void Runner::Prompt(std::istream& in, std::string* typed) {
   std::string line;
   int number = 0;
   for (;;) {
     std::fputs("hedgerow> ", stdout);
     std::fflush(stdout);
     if (!std::getline(in, line)) break;
+    if (typed) *typed += line + "\n";
     Execute(line, "prompt:" + std::to_string(++number));
     if (quit_) break;
   }
@@ -360,10 +412,12 @@ std::string Times(double played, double seconds) {
 void Runner::PrintSummary() {
   double played = engine_->GetTime().realTime;
   double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-  Note("summary", fmt::format("{} frames simulated, {:.1f} s of play; the run {} times faster than real time, the "
-                              "simulation alone {} times{}",
-                              frames_, played, Times(played, whole), Times(played, engineSeconds_),
-                              failures_ ? fmt::format(", {} failed", failures_) : ""));
+  Note("summary",
+       fmt::format("{} frames simulated, {:.1f} s of play; the run {} times faster than real time, the "
+                   "simulation alone {} times{}",
+                   frames_, played, Times(played, whole), Times(played, engineSeconds_),
+                   failures_ ? fmt::format(", {} failed", failures_) : ""),
+       {{"frames", frames_}, {"seconds", played}, {"failed", failures_}});
 }
 
 void Runner::Help() {
@@ -427,7 +481,7 @@ std::string Runner::Run(const std::vector<std::string>& a) {
       return "no usable button \"" + a[1] + "\" on screen";
     }
     Button* b = matches[static_cast<size_t>(nth - 1)];
-    Note("press", b->Object().Path());
+    Note("press", b->Object().Path(), {{"object", b->Object().Path()}, {"label", b->Label()}});
     b->Click();
     return "";
   }
@@ -440,7 +494,7 @@ std::string Runner::Run(const std::vector<std::string>& a) {
     if (!t) return "\"" + a[1] + "\" is not a hold control";
     bool ok = cmd == "hold" ? t->Press() : t->Release();
     if (!ok) return "\"" + a[1] + "\" cannot be " + (cmd == "hold" ? "held" : "released") + " now";
-    Note(cmd, o->Path());
+    Note(cmd, o->Path(), {{"object", o->Path()}});
     return "";
   }
   if (cmd == "toggle") {
@@ -452,7 +506,7 @@ std::string Runner::Run(const std::vector<std::string>& a) {
     auto* t = o->GetComponent<Toggle>();
     if (!t) return "\"" + a[1] + "\" is not a toggle";
     if (t->IsOn() != on && !t->Click()) return "toggle \"" + a[1] + "\" cannot be used now";
-    Note("toggle", o->Path() + (on ? " on" : " off"));
+    Note("toggle", o->Path() + (on ? " on" : " off"), {{"object", o->Path()}, {"on", on}});
     return "";
   }
   if (cmd == "slide") {
@@ -464,14 +518,14 @@ std::string Runner::Run(const std::vector<std::string>& a) {
     auto* s = o->GetComponent<Slider>();
     if (!s) return "\"" + a[1] + "\" is not a slider";
     if (!s->Slide(static_cast<float>(v))) return "slider \"" + a[1] + "\" cannot be used now";
-    Note("slide", o->Path() + " " + a[2]);
+    Note("slide", o->Path() + " " + a[2], {{"object", o->Path()}, {"value", v}});
     return "";
   }
   if (cmd == "key") {
     if (a.size() != 2) return "usage: key Space|Escape|Back";
     if (!KeyFromName(a[1])) return "unknown key \"" + a[1] + "\"";
     input.PressKey(a[1]);
-    Note("key", a[1]);
+    Note("key", a[1], {{"key", a[1]}});
     return "";
   }
   if (cmd == "axis") {
@@ -485,14 +539,14 @@ std::string Runner::Run(const std::vector<std::string>& a) {
     bool on;
     if (a.size() != 3 || a[1] != "rewarded" || !OnOff(a[2], on)) return "usage: ads rewarded on|off";
     engine_->GetServices().Ads().SetRewardedAvailable(on);
-    Note("ads", std::string("rewarded videos ") + (on ? "available" : "unavailable"));
+    Note("ads", std::string("rewarded videos ") + (on ? "available" : "unavailable"), {{"rewardedAvailable", on}});
     return "";
   }
   if (cmd == "net") {
     bool on;
     if (a.size() != 2 || !OnOff(a[1], on)) return "usage: net on|off";
     engine_->GetServices().Application().SetInternetReachable(on);
-    Note("net", on ? "online" : "offline");
+    Note("net", on ? "online" : "offline", {{"online", on}});
     return "";
   }
   if (cmd == "expect") return Expect(a);
@@ -538,7 +592,7 @@ std::string Runner::Run(const std::vector<std::string>& a) {
     if (a.size() != 2) return "usage: goto SCENE";
     if (!engine_->GetContent().HasScene(a[1])) return "no scene \"" + a[1] + "\" in the content";
     if (!engine_->LoadScene(a[1])) return "the scene \"" + a[1] + "\" could not be built (the log says why)";
-    Note("test", "goto " + a[1] + " (a shortcut for testing, not a player's action)");
+    Note("test", "goto " + a[1] + " (a shortcut for testing, not a player's action)", {{"goto", a[1]}});
     StepFrames(1);
     return "";
   }
@@ -551,7 +605,7 @@ std::string Runner::Expect(const std::vector<std::string>& a) {
   const std::string& what = a[1];
   auto result = [&](bool ok, const std::string& found) -> std::string {
     if (ok) {
-      Note("expect", Join(a, 1) + " ok");
+      Note("expect", Join(a, 1) + " ok", {{"expectation", Join(a, 1)}, {"ok", true}});
       return "";
     }
     return "expected " + Join(a, 1) + ", found " + found;
@@ -648,7 +702,7 @@ std::string Runner::Expect(const std::vector<std::string>& a) {
   }
   if (auto it = commands_.find("expect " + what); it != commands_.end()) {
     std::string error = it->second.command(a);
-    if (error.empty()) Note("expect", Join(a, 1) + " ok");
+    if (error.empty()) Note("expect", Join(a, 1) + " ok", {{"expectation", Join(a, 1)}, {"ok", true}});
     return error;
   }
   return "unknown expectation \"" + Join(a, 1) + "\"";

@@ -52,7 +52,8 @@ class Runner {
   // One command line. `where` names it in messages ("demo.txt:12").
   bool Execute(const std::string& line, const std::string& where);
   void RunScript(std::istream& in, const std::string& name);
-  void Prompt(std::istream& in);
+  // `typed`, when given, receives every line typed, a line each (a trace keeps them as its script).
+  void Prompt(std::istream& in, std::string* typed = nullptr);
   void PrintSummary();
   // Closes the log; why the transcript or the log lost lines ("" when nothing was lost).
   std::string FinishOutput();
@@ -61,6 +62,9 @@ class Runner {
   bool QuitRequested() const { return quit_; }
   Engine& GetEngine() { return *engine_; }
   Transcript& Out() { return out_; }
+  const RunnerOptions& Options() const { return options_; }
+  // Called after every frame, once the runner has looked at it (a trace, a replay's check).
+  void AddFrameObserver(std::function<void()> observer) { frameObservers_.push_back(std::move(observer)); }
 
   // A value printed whenever it changes after a frame ("kills 2 -> 3").
   void Watch(const std::string& name, std::function<std::string()> value);
@@ -84,7 +88,7 @@ class Runner {
   void Observe();
   void FlushJournal();
   void Fail(const std::string& where, const std::string& message);
-  void Note(const std::string& kind, const std::string& text);
+  void Note(const std::string& kind, const std::string& text, const Json& fields = nullptr);
   GameObject* FindObject(const std::string& name, std::string& error) const;
   void Help();
 
@@ -120,6 +124,7 @@ class Runner {
   size_t audioMark_ = 0;
   std::mutex journalMutex_;
   std::vector<JournalEntry> pendingJournal_;
+  std::vector<std::function<void()>> frameObservers_;
 };
 
 // Splits a command line into words; "double quotes" keep spaces; '#' starts a comment.

@@ -14,12 +14,18 @@ namespace {
 std::string Dump(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 }  // namespace
 
-void Transcript::Line(double gameTime, const std::string& kind, const std::string& text) {
+void Transcript::Line(double gameTime, const std::string& kind, const std::string& text, const nlohmann::json& fields) {
   ++count_;
-  if (json_)
-    Write(Dump({{"t", gameTime}, {"kind", kind}, {"text", text}}));
-  else
+  if (tap_) tap_(gameTime, kind, text, fields);
+  if (json_) {
+    nlohmann::json j = {{"t", gameTime}, {"kind", kind}, {"text", text}};
+    if (fields.is_object())
+      for (auto& [key, value] : fields.items())
+        if (!j.contains(key)) j[key] = value;
+    Write(Dump(j));
+  } else {
     Write(fmt::format("[{:8.2f}] {:<8} {}", gameTime, kind, text));
+  }
 }
 
 void Transcript::Raw(const std::string& text) {

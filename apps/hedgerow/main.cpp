@@ -6,18 +6,27 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "Aiming.h"
 #include "GameCommands.h"
+#include "Replay.h"
 #include "Runner.h"
+#include "Trace.h"
+#include "View.h"
 #include "game/ContentCheckPasses.h"
 
 namespace {
 
-constexpr const char* kVersion = "hedgerow 0.1.0";
+std::string ReadAll(std::istream& in) {
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
-int Play(hedgerow::runner::RunnerOptions options, const std::string& script, bool demo) {
+int Play(hedgerow::runner::RunnerOptions options, const std::string& script, bool demo, const std::string& trace) {
   // Without a script, a terminal gets the prompt and anything else the demonstration.
   demo = script.empty() && (demo || !isatty(STDIN_FILENO));
   // The demonstration is a first start: it plays on a profile of its own unless given a save.
@@ -25,31 +34,47 @@ int Play(hedgerow::runner::RunnerOptions options, const std::string& script, boo
   hedgerow::runner::Runner runner(options, stdout);
   hedgerow::runner::AddGameCommands(runner);
   hedgerow::runner::AddAimingCommands(runner);
-  if (!runner.Boot()) return 1;
+  // The script is read whole first, so a trace can carry its text.
+  hedgerow::runner::TraceSettings settings;
+  bool prompt = false;
   if (script == "-") {
-    runner.RunScript(std::cin, "stdin");
+    settings.script = ReadAll(std::cin);
+    settings.scriptName = "stdin";
   } else if (!script.empty()) {
     std::ifstream in(script);
     if (!in) {
       std::fprintf(stderr, "hedgerow: cannot read the script %s\n", script.c_str());
       return 2;
     }
-    runner.RunScript(in, script);
+    settings.script = ReadAll(in);
+    settings.scriptName = script;
   } else if (!demo) {
-    runner.Prompt(std::cin);
+    prompt = true;
   } else {
-    std::string demoFile = options.contentDir + "/demo/demonstration.txt";
-    std::ifstream in(demoFile);
-    if (in)
-      runner.RunScript(in, "demonstration");
-    else
-      runner.Execute("show", "demonstration");
+    std::ifstream in(options.contentDir + "/demo/demonstration.txt");
+    settings.script = in ? ReadAll(in) : "show\n";
+    settings.scriptName = "demonstration";
   }
-  runner.PrintSummary();
-  if (std::string lost = runner.FinishOutput(); !lost.empty()) {
-    std::fprintf(stderr, "hedgerow: %s\n", lost.c_str());
+  std::unique_ptr<hedgerow::runner::TraceWriter> tracer;
+  if (!trace.empty()) tracer = std::make_unique<hedgerow::runner::TraceWriter>(runner, trace, settings);
+  std::string typed;
+  if (!runner.Boot()) {
+    if (tracer) tracer->Finish();
     return 1;
   }
+  if (prompt) {
+    runner.Prompt(std::cin, tracer ? &typed : nullptr);
+  } else {
+    std::istringstream in(settings.script);
+    runner.RunScript(in, settings.scriptName);
+  }
+  runner.PrintSummary();
+  // Both are finished, whichever lost lines: the trace is closed and the log flushed either way.
+  bool traced = !tracer || tracer->Finish(prompt ? &typed : nullptr);
+  std::string lost = runner.FinishOutput();
+  if (!traced) std::fprintf(stderr, "hedgerow: the trace %s could not be written in full\n", trace.c_str());
+  if (!lost.empty()) std::fprintf(stderr, "hedgerow: %s\n", lost.c_str());
+  if (!traced || !lost.empty()) return 1;
   return runner.Failures() > 0 ? 1 : 0;
 }
 
@@ -71,7 +96,7 @@ int Check(const std::string& contentDir) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Hedgerow: the game, played without a screen"};
-  app.set_version_flag("--version", kVersion);
+  app.set_version_flag("--version", hedgerow::runner::ProgramVersion());
   app.require_subcommand(1);
   hedgerow::runner::RunnerOptions options;
   std::string script;
@@ -90,6 +115,16 @@ int main(int argc, char** argv) {
   std::string checkDir = HEDGEROW_CONTENT_DIR;
   CLI::App* check = app.add_subcommand("check", "Validate a content folder: scenes, templates, records");
   check->add_option("--content", checkDir, "Content folder to check (default: the shipped game)");
+  std::string trace;
+  play->add_option("--trace", trace, "Write a trace of the run to this file (gzip-compressed JSON lines)");
+  std::string replayFile, replayContent;
+  CLI::App* replay = app.add_subcommand("replay", "Play a trace's script again and compare every frame's state");
+  replay->add_option("FILE", replayFile, "The trace")->required();
+  replay->add_option("--content", replayContent, "Folder of the game (default: the one the trace names)");
+  std::string viewFile, viewOut;
+  CLI::App* view = app.add_subcommand("view", "Write a trace as one self-contained replay page");
+  view->add_option("FILE", viewFile, "The trace")->required();
+  view->add_option("-o,--output", viewOut, "The page to write (.html)")->required();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -98,7 +133,16 @@ int main(int argc, char** argv) {
   }
   try {
     if (check->parsed()) return Check(checkDir);
-    return Play(options, script, demo);
+    if (*replay) return hedgerow::runner::Replay(replayFile, replayContent, stdout);
+    if (*view) {
+      std::string error = hedgerow::runner::WriteViewPage(viewFile, viewOut);
+      if (!error.empty()) {
+        std::fprintf(stderr, "hedgerow: %s\n", error.c_str());
+        return 2;
+      }
+      return 0;
+    }
+    return Play(options, script, demo, trace);
   } catch (const hedgerow::runner::UsageError& e) {
     std::fprintf(stderr, "hedgerow: %s\n", e.what());
     return 2;

@@ -231,6 +231,7 @@ class Engine {
 
   std::string sceneName_;
   int sceneIndex_ = -1;
+  uint64_t objectsCreated_ = 0;  // numbers the objects in the order they are made
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::unordered_map<std::string, std::vector<GameObject*>> tags_;
   std::unordered_map<std::string, std::vector<GameObject*>> names_;  // objects in the scene by name

@@ -17,6 +17,19 @@ std::string ComponentPath(const Component* component) {
   return component->Object().Path() + ":" + component->Type().name;
 }
 
+void HashObjectRef(StateHasher& h, const GameObject* object) { h.AddWord(object ? object->Serial() : 0); }
+
+void HashComponentRef(StateHasher& h, const Component* component) {
+  if (!component) {
+    h.AddWord(0);
+    return;
+  }
+  const GameObject& owner = component->Object();
+  h.AddWord(owner.Serial());
+  for (size_t i = 0; i < owner.ComponentCount(); ++i)
+    if (owner.ComponentAt(i) == component) h.AddWord(i);
+}
+
 const TypeInfo& ComponentTypeOf(const Component* component) { return component->Type(); }
 
 bool IsNull(const Json& j) { return j.is_null(); }

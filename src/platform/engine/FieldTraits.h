@@ -1,5 +1,6 @@
 #pragma once
 // Field types that content files can set. Included by Component.h.
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -11,6 +12,10 @@
 namespace hedgerow {
 
 std::string ObjectPath(const GameObject* object);
+// What a reference adds to a state hash: its target's creation number (and the component's place
+// on it), the same in every run of the same inputs; 0 for none.
+void HashObjectRef(StateHasher& h, const GameObject* object);
+void HashComponentRef(StateHasher& h, const Component* component);
 std::string ComponentPath(const Component* component);
 const TypeInfo& ComponentTypeOf(const Component* component);
 
@@ -54,6 +59,7 @@ struct FieldTraits<bool> {
   static const char* Name() { return "bool"; }
   static void Read(bool& v, const Json& j, LoadContext& c);
   static void Write(const bool& v, Json& out) { WriteBool(out, v); }
+  static void Hash(StateHasher& h, const bool& v) { h.AddBool(v); }
 };
 
 template <>
@@ -61,6 +67,7 @@ struct FieldTraits<int> {
   static const char* Name() { return "int"; }
   static void Read(int& v, const Json& j, LoadContext& c) { v = ReadInteger(j, c); }
   static void Write(const int& v, Json& out) { WriteInt(out, v); }
+  static void Hash(StateHasher& h, const int& v) { h.AddInt(v); }
 };
 
 template <class E>
@@ -68,6 +75,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static const char* Name() { return "enum"; }
   static void Read(E& v, const Json& j, LoadContext& c) { v = static_cast<E>(ReadInteger(j, c)); }
   static void Write(const E& v, Json& out) { WriteInt(out, static_cast<int>(v)); }
+  static void Hash(StateHasher& h, const E& v) { h.AddInt(static_cast<int64_t>(v)); }
 };
 
 template <>
@@ -75,6 +83,7 @@ struct FieldTraits<float> {
   static const char* Name() { return "float"; }
   static void Read(float& v, const Json& j, LoadContext& c);
   static void Write(const float& v, Json& out);
+  static void Hash(StateHasher& h, const float& v) { h.AddFloat(v); }
 };
 
 template <>
@@ -82,6 +91,7 @@ struct FieldTraits<double> {
   static const char* Name() { return "double"; }
   static void Read(double& v, const Json& j, LoadContext& c);
   static void Write(const double& v, Json& out);
+  static void Hash(StateHasher& h, const double& v) { h.AddDouble(v); }
 };
 
 template <>
@@ -89,6 +99,7 @@ struct FieldTraits<std::string> {
   static const char* Name() { return "string"; }
   static void Read(std::string& v, const Json& j, LoadContext& c) { v = ReadText(j, c, "expected a string"); }
   static void Write(const std::string& v, Json& out) { WriteText(out, v); }
+  static void Hash(StateHasher& h, const std::string& v) { h.AddString(v); }
 };
 
 void ReadFloats(float* out, int n, const Json& j, LoadContext& c);
@@ -99,6 +110,10 @@ struct FieldTraits<Vec2> {
   static const char* Name() { return "vec2"; }
   static void Read(Vec2& v, const Json& j, LoadContext& c) { ReadFloats(&v.x, 2, j, c); }
   static void Write(const Vec2& v, Json& out) { WriteFloats(&v.x, 2, out); }
+  static void Hash(StateHasher& h, const Vec2& v) {
+    h.AddFloat(v.x);
+    h.AddFloat(v.y);
+  }
 };
 
 template <>
@@ -106,6 +121,11 @@ struct FieldTraits<Vec3> {
   static const char* Name() { return "vec3"; }
   static void Read(Vec3& v, const Json& j, LoadContext& c) { ReadFloats(&v.x, 3, j, c); }
   static void Write(const Vec3& v, Json& out) { WriteFloats(&v.x, 3, out); }
+  static void Hash(StateHasher& h, const Vec3& v) {
+    h.AddFloat(v.x);
+    h.AddFloat(v.y);
+    h.AddFloat(v.z);
+  }
 };
 
 template <>
@@ -113,6 +133,9 @@ struct FieldTraits<Vec4> {
   static const char* Name() { return "vec4"; }
   static void Read(Vec4& v, const Json& j, LoadContext& c) { ReadFloats(&v.x, 4, j, c); }
   static void Write(const Vec4& v, Json& out) { WriteFloats(&v.x, 4, out); }
+  static void Hash(StateHasher& h, const Vec4& v) {
+    for (int i = 0; i < 4; ++i) h.AddFloat(v[i]);
+  }
 };
 
 // Written as Euler angles in degrees.
@@ -125,6 +148,9 @@ struct FieldTraits<Quat> {
     v = QuatFromEuler(e);
   }
   static void Write(const Quat& v, Json& out) { FieldTraits<Vec3>::Write(EulerFromQuat(v), out); }
+  static void Hash(StateHasher& h, const Quat& v) {
+    for (int i = 0; i < 4; ++i) h.AddFloat(v[i]);
+  }
 };
 
 // [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
@@ -133,6 +159,12 @@ struct FieldTraits<Color> {
   static const char* Name() { return "color"; }
   static void Read(Color& v, const Json& j, LoadContext& c);
   static void Write(const Color& v, Json& out) { WriteFloats(&v.r, 4, out); }
+  static void Hash(StateHasher& h, const Color& v) {
+    h.AddFloat(v.r);
+    h.AddFloat(v.g);
+    h.AddFloat(v.b);
+    h.AddFloat(v.a);
+  }
 };
 
 // "@path/from/root" (or null for none).
@@ -141,6 +173,7 @@ struct FieldTraits<Ref<GameObject>> {
   static const char* Name() { return "object"; }
   static void Read(Ref<GameObject>& v, const Json& j, LoadContext& c);
   static void Write(const Ref<GameObject>& v, Json& out);
+  static void Hash(StateHasher& h, const Ref<GameObject>& v) { HashObjectRef(h, v.Get()); }
 };
 
 // "@path:Type" resolved in the file being read; null reads as none.
@@ -163,6 +196,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     v = typed;
   }
   static void Write(const Ref<T>& v, Json& out) { WriteComponentRef(v.Get(), out); }
+  static void Hash(StateHasher& h, const Ref<T>& v) { HashComponentRef(h, v.Get()); }
 };
 
 template <>
@@ -175,6 +209,7 @@ struct FieldTraits<TemplateRef> {
     else
       WriteText(out, "template:" + v.name);
   }
+  static void Hash(StateHasher& h, const TemplateRef& v) { h.AddString(v.name); }
 };
 
 // {"target": "@path", "component": "Type", "operation": "Name", "argument": value}
@@ -183,6 +218,19 @@ struct FieldTraits<Binding> {
   static const char* Name() { return "binding"; }
   static void Read(Binding& v, const Json& j, LoadContext& c);
   static void Write(const Binding& v, Json& out);
+  static void Hash(StateHasher& h, const Binding& v) {
+    HashObjectRef(h, v.target.Get());
+    h.AddString(v.component);
+    h.AddString(v.operation);
+    const Arg& a = v.argument;
+    h.AddInt(static_cast<int64_t>(a.kind));
+    h.AddInt(a.i);
+    h.AddBool(a.b);
+    h.AddFloat(a.f);
+    h.AddString(a.s);
+    HashObjectRef(h, a.object.Get());
+    HashComponentRef(h, a.component.Get());
+  }
 };
 
 template <class X>
@@ -204,6 +252,10 @@ struct FieldTraits<std::vector<X>> {
     WriteEmptyList(out);
     for (auto& x : v) FieldTraits<X>::Write(x, AppendItem(out));
   }
+  static void Hash(StateHasher& h, const std::vector<X>& v) {
+    h.AddWord(v.size());
+    for (auto& x : v) HashValue(h, x);
+  }
 };
 
 // Plain data with its own static Reflect(TypeBuilder<S>&), written as a JSON object.
@@ -218,7 +270,22 @@ struct FieldTraits<S, std::enable_if_t<ReflectedStruct<S>>> {
   static const char* Name() { return TypeOf<S>().name.c_str(); }
   static void Read(S& v, const Json& j, LoadContext& c) { ReadStructFields(TypeOf<S>(), &v, j, c); }
   static void Write(const S& v, Json& out) { WriteStructFields(TypeOf<S>(), &v, out); }
+  static void Hash(StateHasher& h, const S& v) {
+    for (auto& f : TypeOf<S>().fields) f.hash(&v, h);
+  }
 };
+
+// Types without a Hash of their own add the JSON they are written as (defined out of line, so this
+// header makes no JSON calls).
+void HashWritten(StateHasher& h, const std::function<void(Json&)>& write);
+
+template <class F>
+void HashValue(StateHasher& h, const F& value) {
+  if constexpr (requires { FieldTraits<F>::Hash(h, value); })
+    FieldTraits<F>::Hash(h, value);
+  else
+    HashWritten(h, [&value](Json& out) { FieldTraits<F>::Write(value, out); });
+}
 
 template <class T>
 uint32_t HookMaskOf() {

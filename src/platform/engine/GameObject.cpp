@@ -8,7 +8,10 @@
 namespace hedgerow {
 
 GameObject::GameObject(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)), transformVersion_(++engine.transformClock_) {}
+    : engine_(&engine),
+      serial_(++engine.objectsCreated_),
+      name_(std::move(name)),
+      transformVersion_(++engine.transformClock_) {}
 
 GameObject::~GameObject() = default;
 

@@ -19,6 +19,9 @@ class GameObject : public Trackable {
   ~GameObject() override;
 
   Engine& GetEngine() const { return *engine_; }
+  // Its place in the order the engine created objects: the same in every run of the same inputs,
+  // so state hashes can name a reference's target by it.
+  uint64_t Serial() const { return serial_; }
   const std::string& Name() const { return name_; }
   void SetName(std::string name);
   const std::string& Tag() const { return tag_; }
@@ -135,6 +138,7 @@ class GameObject : public Trackable {
   void VisitSubtree(F&& f, bool includeInactive = true);
 
   Engine* engine_;
+  uint64_t serial_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

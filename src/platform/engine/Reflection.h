@@ -13,6 +13,7 @@
 #include "platform/engine/Arg.h"
 #include "platform/engine/ContentError.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/StateHasher.h"
 
 namespace hedgerow {
 
@@ -82,6 +83,10 @@ class PointerScope {
 // them in a source file: a component header with fields is included almost everywhere.
 template <class F, class Enable = void>
 struct FieldTraits;
+// Adds a field's value to a state hash: by FieldTraits<F>::Hash when the type has one, else by
+// the JSON it is written as.
+template <class F>
+void HashValue(StateHasher& h, const F& value);
 
 struct FieldInfo {
   std::string name;
@@ -89,6 +94,7 @@ struct FieldInfo {
   // Owner is the component (as Component*) or the plain struct the field belongs to.
   std::function<void(void* owner, const Json&, LoadContext&)> read;
   std::function<void(const void* owner, Json& out)> write;
+  std::function<void(const void* owner, StateHasher&)> hash;
 };
 
 struct OpInfo {
@@ -152,6 +158,7 @@ class TypeBuilder {
     f.write = [member](const void* owner, Json& out) {
       FieldTraits<F>::Write(Self(const_cast<void*>(owner)).*member, out);
     };
+    f.hash = [member](const void* owner, StateHasher& h) { HashValue(h, Self(const_cast<void*>(owner)).*member); };
     Replace(info_.fields, std::move(f));
     return *this;
   }

@@ -24,6 +24,9 @@ class Fps : public EngineSystem {
   // Installs the game's rules (null: back to the plain defaults).
   void SetRules(std::shared_ptr<FpsRules> rules);
   FpsRules& Rules() { return rules_ ? *rules_ : defaults_; }
+  // The rules installed with SetRules (null while the defaults are in force), so a wrapper can
+  // pass its hooks on to them.
+  const std::shared_ptr<FpsRules>& InstalledRules() const { return rules_; }
 
   // The active player (the last one activated); null when none.
   FPSPlayer* Player() const;

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cctype>
+#include <nlohmann/json.hpp>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -410,6 +411,12 @@ void SettingsStore::SetString(const std::string& key, const std::string& value) 
 void SettingsStore::Set(const std::string& key, Value value) {
   values_[key] = std::move(value);
   dirty_.insert(key);
+}
+
+nlohmann::json SettingsStore::Contents() const {
+  nlohmann::json out = nlohmann::json::object();  // a std::map: sorted by key
+  for (auto& [key, value] : values_) std::visit([&out, &key](const auto& v) { out[key] = v; }, value);
+  return out;
 }
 
 bool SettingsStore::HasKey(const std::string& key) const { return values_.contains(key); }

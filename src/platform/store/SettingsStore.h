@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -44,6 +45,9 @@ class SettingsStore {
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
+  // Every key with its value (ints as integers, floats as numbers with a fraction, strings), sorted
+  // by key: what the store holds, for state hashes and traces.
+  nlohmann::json Contents() const;
 
   // Both write every pending change in one transaction. A failed write is logged and retried next time.
   void Save();

@@ -1,13 +1,33 @@
 # Plays SCRIPT twice with one seed and compares the two JSON transcripts, leaving out the summary
-# (its speed is measured on the wall clock).
+# (its speed is measured on the wall clock), and the whole state of every frame through the state
+# hashes of the two runs' traces.
 foreach(run 1 2)
-  execute_process(COMMAND ${HEDGEROW} play --fresh --seed 11 --json --script ${SCRIPT}
+  set(trace ${CMAKE_CURRENT_BINARY_DIR}/same-seed-${run}.trace)
+  execute_process(COMMAND ${HEDGEROW} play --fresh --seed 11 --json --script ${SCRIPT} --trace ${trace}
                   OUTPUT_VARIABLE out${run} RESULT_VARIABLE rc${run})
   if(NOT rc${run} EQUAL 0)
     message(FATAL_ERROR "run ${run} exited with ${rc${run}}:\n${out${run}}")
   endif()
   string(REGEX REPLACE "[^\n]*\"summary\"[^\n]*\n?" "" out${run} "${out${run}}")
+  execute_process(COMMAND gzip -dc ${trace} OUTPUT_VARIABLE records RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "run ${run} wrote no readable trace")
+  endif()
+  string(REGEX MATCHALL "\"f\":[0-9]+,\"h\":\"[0-9a-f]+\"" hashes${run} "${records}")
 endforeach()
+list(LENGTH hashes1 frames)
+if(frames LESS 100)
+  message(FATAL_ERROR "the trace holds too few frame hashes (${frames}) to compare")
+endif()
+if(NOT hashes1 STREQUAL hashes2)
+  foreach(i RANGE ${frames})
+    list(GET hashes1 ${i} a)
+    list(GET hashes2 ${i} b)
+    if(NOT a STREQUAL b)
+      message(FATAL_ERROR "two runs with one seed part at frame record ${i}: ${a} against ${b}")
+    endif()
+  endforeach()
+endif()
 string(LENGTH "${out1}" length)
 if(length LESS 1000)
   message(FATAL_ERROR "the transcript is too short to compare:\n${out1}")

@@ -1,0 +1,427 @@
+#include "Trace.h"
+
+#include <fmt/format.h>
+#include <link.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "Runner.h"
+#include "SharedState.h"
+#include "core/Constants.h"
+#include "mission/EnemyAi.h"
+#include "modes/ZombieController.h"
+#include "platform/engine/StateHash.h"
+#include "platform/fps/CharacterDamage.h"
+#include "platform/fps/FPSPlayer.h"
+#include "platform/fps/Fps.h"
+#include "platform/fps/NPCAttack.h"
+#include "platform/fps/WanderingAI.h"
+#include "platform/fps/WeaponBehavior.h"
+#include "platform/physics/Collider.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/vehicles/VehicleController.h"
+
+namespace hedgerow::runner {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kVersion = "hedgerow 0.1.0";
+
+std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+int Centi(float v) { return static_cast<int>(std::lround(v * 100.0f)); }
+
+json Point(const Vec3& v) { return json::array({Centi(v.x), Centi(v.y), Centi(v.z)}); }
+
+int YawDegrees(const Vec3& forward) {
+  if (std::abs(forward.x) < 1e-6f && std::abs(forward.z) < 1e-6f) return 0;
+  return static_cast<int>(std::lround(glm::degrees(std::atan2(forward.x, forward.z))));
+}
+
+void HashFile(StateHasher& h, const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  h.AddString(bytes);
+}
+
+}  // namespace
+
+// Passes every framework hook on to the game's rules unchanged, noting shots, hits, damage and
+// deaths for the trace on the way.
+class TracingRules : public FpsRules {
+ public:
+  TracingRules(Engine& engine, std::shared_ptr<FpsRules> inner, FpsRules& target)
+      : engine_(engine), keep_(std::move(inner)), inner_(target) {}
+  const std::shared_ptr<FpsRules>& Kept() const { return keep_; }
+  json TakeEvents() {
+    json out = std::move(events_);
+    events_ = json::array();
+    return out;
+  }
+
+  bool CanPlaySound() override { return inner_.CanPlaySound(); }
+  void WeaponFirstFrame(WeaponBehavior& w) override { inner_.WeaponFirstFrame(w); }
+  void WeaponFire(WeaponBehavior& w) override { inner_.WeaponFire(w); }
+  void WeaponShot(WeaponBehavior& w) override {
+    // A shot whose rays met nothing is drawn to the end of its range.
+    if (!hitSinceShot_ && !w.weapon && w.projectile.Empty()) {
+      Vec3 from = w.AimOrigin();
+      events_.push_back({{"shot",
+                          {{"from", Point(from)},
+                           {"to", Point(from + w.AimDirection() * w.range)},
+                           {"hit", nullptr},
+                           {"by", "player"}}}});
+    }
+    hitSinceShot_ = false;
+    inner_.WeaponShot(w);
+  }
+  void HitObject(WeaponBehavior& w, const RaycastHit& hit, const Vec3& direction, bool second) override {
+    if (!second && hit.object) {
+      hitSinceShot_ = true;
+      events_.push_back({{"shot",
+                          {{"from", Point(w.AimOrigin())},
+                           {"to", Point(hit.point)},
+                           {"hit", hit.object->Path()},
+                           {"by", "player"}}}});
+    }
+    inner_.HitObject(w, hit, direction, second);
+    if (hit.object)
+      events_.push_back({{"damage", {{"to", hit.object->Path()}, {"amount", w.damageAmt}, {"by", "player"}}}});
+  }
+  bool CrosshairCheck(WeaponBehavior& w) override { return inner_.CrosshairCheck(w); }
+  void ThrowReleased(WeaponBehavior& w) override { inner_.ThrowReleased(w); }
+  void Thrown(WeaponBehavior& w) override {
+    events_.push_back({{"throw", {{"from", Point(w.AimOrigin())}}}});
+    inner_.Thrown(w);
+  }
+  void CharacterDying(CharacterDamage& c) override {
+    events_.push_back({{"kill", {{"who", c.Object().Path()}, {"at", Point(c.Object().Position())}}}});
+    inner_.CharacterDying(c);
+  }
+  void CharacterRagdolled(CharacterDamage& c, GameObject* ragdoll) override { inner_.CharacterRagdolled(c, ragdoll); }
+  void CharacterRemoved(CharacterDamage& c) override { inner_.CharacterRemoved(c); }
+  void PlayerFirstFrame(FPSPlayer& p) override { inner_.PlayerFirstFrame(p); }
+  void PlayerDamage(FPSPlayer& p, float damage, GameObject* attacker, bool melee) override {
+    float before = p.hitPoints;
+    inner_.PlayerDamage(p, damage, attacker, melee);
+    events_.push_back({{"damage",
+                        {{"to", p.Object().Path()},
+                         {"amount", before - p.hitPoints},
+                         {"by", attacker ? json(attacker->Path()) : json(nullptr)}}}});
+  }
+  void PlayerFrame(FPSPlayer& p) override { inner_.PlayerFrame(p); }
+  void PlayerDied(FPSPlayer& p) override {
+    events_.push_back({{"died", p.Object().Path()}});
+    inner_.PlayerDied(p);
+  }
+  void ZoomChanged(FPSPlayer& p, ZoomChange change) override { inner_.ZoomChanged(p, change); }
+  void NpcShot(NPCAttack& attack) override {
+    GameObject* shooter = attack.Shooter();
+    FPSPlayer* player = engine_.System<Fps>().Player();
+    if (shooter && player)
+      events_.push_back({{"shot",
+                          {{"from", Point(shooter->Position())},
+                           {"to", Point(player->Object().Position())},
+                           {"hit", nullptr},
+                           {"by", shooter->Path()}}}});
+    inner_.NpcShot(attack);
+  }
+  void WanderingDead(WanderingAI& w) override {
+    events_.push_back({{"kill", {{"who", w.Object().Path()}, {"at", Point(w.Object().Position())}}}});
+    inner_.WanderingDead(w);
+  }
+  void RelayDamage(DamageRelay& relay, float damage) override { inner_.RelayDamage(relay, damage); }
+  void ExplosionHit(Collider& c, float damage, const Vec3& center, GameObject* attacker) override {
+    events_.push_back({{"damage", {{"to", c.Object().Path()}, {"amount", damage}, {"at", Point(center)}}}});
+    inner_.ExplosionHit(c, damage, center, attacker);
+  }
+
+ private:
+  Engine& engine_;
+  std::shared_ptr<FpsRules> keep_;  // the game's rules live as long as they are wrapped
+  FpsRules& inner_;
+  json events_ = json::array();
+  bool hitSinceShot_ = false;
+};
+
+std::string ProgramVersion() { return kVersion; }
+
+// The linker's build id of the program (a hash of its code), read from the loaded image.
+std::string ProgramBuild() {
+  std::string id;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) -> int {
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+          if (ph.p_type != PT_NOTE) continue;
+          const auto* p = reinterpret_cast<const unsigned char*>(info->dlpi_addr + ph.p_vaddr);
+          const unsigned char* end = p + ph.p_memsz;
+          while (p + sizeof(ElfW(Nhdr)) <= end) {
+            const auto* note = reinterpret_cast<const ElfW(Nhdr)*>(p);
+            const unsigned char* name = p + sizeof(ElfW(Nhdr));
+            const unsigned char* desc = name + ((note->n_namesz + 3) & ~3u);
+            if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
+              auto& text = *static_cast<std::string*>(out);
+              for (unsigned j = 0; j < note->n_descsz; ++j) text += fmt::format("{:02x}", desc[j]);
+              return 1;
+            }
+            p = desc + ((note->n_descsz + 3) & ~3u);
+          }
+        }
+        return 1;  // only the program itself, the first image
+      },
+      &id);
+  return id.empty() ? "unknown" : id;
+}
+
+std::string ContentHash(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file()) files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  StateHasher h;
+  for (auto& f : files) {
+    h.AddString(fs::relative(f, folder).generic_string());
+    HashFile(h, f);
+  }
+  return HashHex(h.Value());
+}
+
+std::string HashHex(uint64_t hash) { return fmt::format("{:016x}", hash); }
+
+std::vector<json> ReadTrace(const std::string& path) {
+  gzFile in = gzopen(path.c_str(), "rb");
+  if (!in) throw std::runtime_error("cannot read the trace " + path);
+  std::vector<json> records;
+  std::string line;
+  char buffer[1 << 16];
+  int number = 0;
+  auto take = [&] {
+    ++number;
+    if (line.empty()) return;
+    json j = json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+      gzclose(in);
+      throw std::runtime_error(fmt::format("{}:{}: not a trace record", path, number));
+    }
+    records.push_back(std::move(j));
+    line.clear();
+  };
+  while (gzgets(in, buffer, sizeof buffer)) {
+    line += buffer;
+    if (!line.empty() && line.back() == '\n') {
+      line.pop_back();
+      take();
+    }
+  }
+  int error = 0;
+  gzerror(in, &error);
+  if (!line.empty()) take();
+  gzclose(in);
+  if (error != Z_OK && error != Z_STREAM_END)
+    throw std::runtime_error(fmt::format("{}: the trace is damaged after line {}", path, number));
+  if (records.empty() || records[0].value("trace", "") != "hedgerow")
+    throw std::runtime_error(path + ": not a hedgerow trace (no header)");
+  if (records[0].value("format", 0) != kTraceFormat)
+    throw std::runtime_error(fmt::format("{}: trace format {} is not the format {} this program reads", path,
+                                         records[0].value("format", 0), kTraceFormat));
+  return records;
+}
+
+TraceWriter::TraceWriter(Runner& runner, const std::string& path, const TraceSettings& settings)
+    : runner_(runner), engine_(runner.GetEngine()) {
+  file_ = gzopen(path.c_str(), "wb1");
+  if (!file_) throw std::runtime_error("cannot write the trace " + path);
+  const RunnerOptions& o = runner.Options();
+  keyEvery_ = static_cast<uint64_t>(std::max(1, settings.keyframeSeconds * o.fps));
+  lastStore_ = engine_.Store().Contents();
+  Write({{"trace", "hedgerow"},
+         {"format", kTraceFormat},
+         {"version", ProgramVersion()},
+         {"build", ProgramBuild()},
+         {"content", ContentHash(o.contentDir)},
+         {"contentDir", o.contentDir},
+         {"seed", o.seed},
+         {"fps", o.fps},
+         {"keyframeFrames", keyEvery_},
+         {"scriptName", settings.scriptName},
+         {"script", settings.script},
+         {"store", lastStore_}});
+  runner.Out().SetTap([this](double t, const std::string& kind, const std::string& text, const json& fields) {
+    Line(t, kind, text, fields);
+  });
+  runner.AddFrameObserver([this] { Frame(); });
+}
+
+TraceWriter::~TraceWriter() {
+  if (!finished_) Finish();
+}
+
+void TraceWriter::Write(const json& record) {
+  if (!file_ || failed_) return;
+  std::string text = Dump(record);
+  text += '\n';
+  if (gzwrite(static_cast<gzFile>(file_), text.data(), static_cast<unsigned>(text.size())) !=
+      static_cast<int>(text.size()))
+    failed_ = true;
+}
+
+void TraceWriter::Line(double t, const std::string& kind, const std::string& text, const json& fields) {
+  json line = {{"t", t}, {"kind", kind}, {"text", text}};
+  if (fields.is_object())
+    for (auto& [k, v] : fields.items()) line[k] = v;
+  lines_.push_back(std::move(line));
+}
+
+void TraceWriter::WatchRules() {
+  Fps& fps = engine_.System<Fps>();
+  if (rules_ && &fps.Rules() == rules_.get()) return;
+  // The game installs its rules when a scene starts; wrap whatever is in place now.
+  FpsRules& current = fps.Rules();
+  rules_ = std::make_shared<TracingRules>(engine_, fps.InstalledRules(), current);
+  fps.SetRules(rules_);
+}
+
+void TraceWriter::TrackActors(json& record) {
+  // Actors that are gone (destroyed, or switched off) are dead where they were last seen.
+  for (auto& a : actors_) {
+    if (a.gone) continue;
+    GameObject* o = a.object.Get();
+    if (!o || !o->ActiveInHierarchy()) {
+      a.gone = true;
+      if (o) actorIndex_.erase(o);
+      record["a"].push_back(json::array({a.id, a.x, a.y, a.z, a.yaw, 2}));
+    }
+  }
+  for (auto it = actorIndex_.begin(); it != actorIndex_.end();)
+    it = actors_[it->second].gone ? actorIndex_.erase(it) : std::next(it);
+
+  FPSPlayer* player = engine_.System<Fps>().Player();
+  auto consider = [&](GameObject& o, const char* kind, int state, const Vec3& forward) {
+    auto [it, added] = actorIndex_.try_emplace(&o, actors_.size());
+    if (added) {
+      actors_.push_back({static_cast<int>(actors_.size()), kind, &o});
+      Write({{"actor", actors_.back().id}, {"kind", kind}, {"name", o.Path()}});
+    }
+    Actor& a = actors_[it->second];
+    Vec3 p = o.Position();
+    int x = Centi(p.x), y = Centi(p.y), z = Centi(p.z), yaw = YawDegrees(forward);
+    if (x == a.x && y == a.y && z == a.z && yaw == a.yaw && state == a.state) return;
+    a.x = x, a.y = y, a.z = z, a.yaw = yaw, a.state = state;
+    record["a"].push_back(json::array({a.id, x, y, z, yaw, state}));
+  };
+  engine_.VisitObjects(
+      [&](GameObject& o) {
+        for (size_t i = 0; i < o.ComponentCount(); ++i) {
+          Component* c = o.ComponentAt(i);
+          if (!c->Enabled()) continue;
+          if (auto* p = dynamic_cast<FPSPlayer*>(c)) {
+            if (p != player) continue;
+            GameObject* camera = engine_.System<Fps>().MainCamera();
+            consider(o, "player", p->dead ? 2 : 0, camera ? camera->Forward() : o.Forward());
+          } else if (auto* e = dynamic_cast<EnemyAi*>(c)) {
+            consider(o, "soldier", e->Alarmed() ? 1 : 0, o.Forward());
+          } else if (auto* z = dynamic_cast<ZombieController*>(c)) {
+            consider(o, "zombie", z->health <= 0 ? 2 : 0, o.Forward());
+          } else if (auto* w = dynamic_cast<WanderingAI*>(c)) {
+            consider(o, "civilian", w->dead ? 2 : 0, o.Forward());
+          } else if (auto* d = dynamic_cast<CharacterDamage*>(c)) {
+            consider(o, "soldier", d->dead ? 2 : 1, o.Forward());
+          } else if (dynamic_cast<VehicleController*>(c)) {
+            consider(o, "vehicle", 0, o.Forward());
+          } else {
+            continue;
+          }
+          break;
+        }
+      },
+      false);
+}
+
+void TraceWriter::Keyframe(uint64_t frame) {
+  Write({{"key", frame}, {"state", CaptureState(engine_, SharedGameState())}});
+}
+
+void TraceWriter::Frame() {
+  WatchRules();
+  const Time& t = engine_.GetTime();
+  uint64_t frame = t.frameCount;
+  json record = {{"f", frame},
+                 {"t", t.gameTime},
+                 {"rt", t.realTime},
+                 {"ts", t.timeScale},
+                 {"h", HashHex(HashState(engine_, SharedGameState()))}};
+  bool loaded = false;
+  GameObject* root = engine_.RootCount() ? engine_.Root(0) : nullptr;
+  if (root && !sceneRoot_) {
+    loaded = true;
+    record["scene"] = engine_.ActiveSceneName();
+  }
+  sceneRoot_ = root;
+  TrackActors(record);
+
+  json events = rules_ ? rules_->TakeEvents() : json::array();
+  json store = engine_.Store().Contents();
+  if (store != lastStore_) {
+    json changes = json::object();
+    for (auto& [k, v] : store.items())
+      if (!lastStore_.contains(k) || lastStore_[k] != v) changes[k] = v;
+    for (auto& [k, v] : lastStore_.items())
+      if (!store.contains(k)) changes[k] = nullptr;
+    events.push_back({{"store", changes}});
+    lastStore_ = std::move(store);
+  }
+  if (!events.empty()) record["ev"] = std::move(events);
+
+  json hud = {{"kills", Constants::killCounter},
+              {"total", Constants::totalEnemies},
+              {"heads", Constants::headShotCounter},
+              {"coins", engine_.Store().GetInt("Coins", 0)}};
+  if (FPSPlayer* p = engine_.System<Fps>().Player()) {
+    hud["health"] = std::lround(p->hitPoints);
+    if (WeaponBehavior* w = p->currentWeapon.Get()) {
+      hud["weapon"] = w->Object().Name();
+      hud["clip"] = w->bulletsLeft;
+      hud["ammo"] = w->ammo;
+    }
+  }
+  if (hud != lastHud_) record["hud"] = lastHud_ = hud;
+  if (!lines_.empty()) {
+    record["lines"] = std::move(lines_);
+    lines_ = json::array();
+  }
+  Write(record);
+  lastFrame_ = frame;
+  if (loaded || frame % keyEvery_ == 0 || lastKey_ == 0) {
+    Keyframe(frame);
+    lastKey_ = frame;
+  }
+}
+
+bool TraceWriter::Finish(const std::string* typedScript) {
+  if (finished_) return !failed_;
+  finished_ = true;
+  if (lastKey_ != lastFrame_ && lastFrame_ > 0) Keyframe(lastFrame_);
+  json end = {{"end", lastFrame_}};
+  if (typedScript) end["script"] = *typedScript;
+  if (!lines_.empty()) end["lines"] = std::move(lines_);
+  Write(end);
+  runner_.Out().SetTap(nullptr);
+  if (rules_ && &engine_.System<Fps>().Rules() == rules_.get()) engine_.System<Fps>().SetRules(rules_->Kept());
+  if (gzclose(static_cast<gzFile>(file_)) != Z_OK) failed_ = true;
+  file_ = nullptr;
+  return !failed_;
+}
+
+}  // namespace hedgerow::runner

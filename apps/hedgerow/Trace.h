@@ -1,0 +1,82 @@
+#pragma once
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+
+namespace hedgerow::runner {
+
+class Runner;
+class TracingRules;
+
+// A trace file: gzip-compressed JSON lines. The first is the header (what a replay needs: the
+// script, seed, frame rate, the profile it started from, the content and program it ran on); then
+// actor declarations, one record per frame (times, time scale, state hash, what moved and what
+// happened) and now and then a keyframe holding the whole state; the last line closes it.
+inline constexpr int kTraceFormat = 1;
+
+// The program: its version and a hash of its executable, so a replay on another build says so.
+std::string ProgramVersion();
+std::string ProgramBuild();
+// Hash of every file under the folder (paths and bytes, in path order).
+std::string ContentHash(const std::string& folder);
+std::string HashHex(uint64_t hash);
+
+// Reads a whole trace; throws std::runtime_error naming the file and line when it is not one.
+std::vector<nlohmann::json> ReadTrace(const std::string& path);
+
+struct TraceSettings {
+  std::string script;      // the script's text
+  std::string scriptName;  // how its lines are named in messages
+  int keyframeSeconds = 10;
+};
+
+// Writes the trace of a run, frame by frame, as the runner plays it. Also keeps the state hash of
+// every frame for whoever asks (the replay compares with them).
+class TraceWriter {
+ public:
+  // Throws std::runtime_error when the file cannot be written.
+  TraceWriter(Runner& runner, const std::string& path, const TraceSettings& settings);
+  ~TraceWriter();
+  // The last frame's keyframe and the closing line; an error writing reports false. A run at the
+  // prompt passes what was typed: its script is known only now.
+  bool Finish(const std::string* typedScript = nullptr);
+
+ private:
+  struct Actor {
+    int id;
+    std::string kind;
+    Ref<GameObject> object;
+    int x = INT32_MIN, y = 0, z = 0, yaw = 0, state = -1;
+    bool gone = false;
+  };
+  void Frame();
+  void Line(double t, const std::string& kind, const std::string& text, const nlohmann::json& fields);
+  void Write(const nlohmann::json& record);
+  void TrackActors(nlohmann::json& record);
+  void WatchRules();
+  void Keyframe(uint64_t frame);
+
+  Runner& runner_;
+  Engine& engine_;
+  void* file_ = nullptr;  // gzFile
+  bool failed_ = false;
+  bool finished_ = false;
+  uint64_t keyEvery_;
+  uint64_t lastFrame_ = 0;
+  uint64_t lastKey_ = 0;
+  Ref<GameObject> sceneRoot_;  // the first root of the scene last seen: a new one means a load
+  nlohmann::json lastStore_;
+  nlohmann::json lastHud_;
+  nlohmann::json lines_ = nlohmann::json::array();
+  std::shared_ptr<TracingRules> rules_;
+  std::vector<Actor> actors_;
+  std::unordered_map<const GameObject*, size_t> actorIndex_;
+};
+
+}  // namespace hedgerow::runner

@@ -1,0 +1,143 @@
+#include <cmath>
+#include <limits>
+
+#include "EngineFixture.h"
+#include "platform/engine/StateHash.h"
+#include "platform/store/SettingsStore.h"
+
+namespace hedgerow::test {
+namespace {
+
+class Gauge : public Component {
+ public:
+  float level = 0.0f;
+  std::string label;
+  static void Reflect(TypeBuilder<Gauge>& b) { b.Field("level", &Gauge::level).Field("label", &Gauge::label); }
+};
+
+class StateHashTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine.Types().Register<Gauge>("Gauge");
+    GameObject* hud = engine.CreateObject("HUD");
+    gauge = engine.CreateObject("Dial", hud)->AddComponent<Gauge>();
+    engine.CreateObject("Dial", hud);  // a second of the name
+  }
+  uint64_t Hash() { return HashState(engine, shared); }
+  Gauge* gauge = nullptr;
+  Json shared = {{"killCounter", 0}};
+};
+
+uint64_t HashOf(double d) {
+  StateHasher h;
+  h.AddDouble(d);
+  return h.Value();
+}
+
+TEST(StateHasher, CanonicalNumbersAndKinds) {
+  EXPECT_EQ(HashOf(0.0), HashOf(-0.0));
+  EXPECT_EQ(HashOf(std::numeric_limits<double>::quiet_NaN()), HashOf(-std::numeric_limits<double>::quiet_NaN()));
+  EXPECT_EQ(HashOf(std::nan("1")), HashOf(std::nan("2")));
+  EXPECT_NE(HashOf(1.0), HashOf(std::nextafter(1.0, 2.0)));
+  // The same value as a number, a text and a flag are three different states.
+  auto json = [](const Json& j) {
+    StateHasher h;
+    h.AddJson(j);
+    return h.Value();
+  };
+  EXPECT_NE(json(1), json("1"));
+  EXPECT_NE(json(1), json(true));
+  EXPECT_NE(json(1), json(1.0));
+  EXPECT_NE(json(Json::array({1, 2})), json(Json::array({2, 1})));
+  EXPECT_EQ(json(Json{{"a", 1}, {"b", 2}}), json(Json{{"b", 2}, {"a", 1}}));
+  // Strings that share a prefix, or differ only past the first word, differ.
+  EXPECT_NE(json("abcdefgh"), json("abcdefghi"));
+  EXPECT_NE(json("abcdefgh-1"), json("abcdefgh-2"));
+  // A known value: the hash must not depend on the machine or the build.
+  StateHasher fixed;
+  fixed.AddString("Hedgerow");
+  fixed.AddDouble(-0.0);
+  fixed.AddInt(-7);
+  EXPECT_EQ(fixed.Value(), 0x7af1e51301a821adull) << std::hex << fixed.Value();
+}
+
+TEST_F(StateHashTest, EachPartOfTheStateChangesTheHash) {
+  const uint64_t base = Hash();
+  EXPECT_EQ(base, Hash());
+  struct Case {
+    const char* what;
+    std::function<void()> change, undo;
+  };
+  GameObject* dial = &gauge->Object();
+  Case cases[] = {
+      {"a field", [&] { gauge->level = 0.5f; }, [&] { gauge->level = 0.0f; }},
+      {"a text field", [&] { gauge->label = "x"; }, [&] { gauge->label = ""; }},
+      {"enabled", [&] { gauge->SetEnabled(false); }, [&] { gauge->SetEnabled(true); }},
+      {"activity", [&] { dial->SetActive(false); }, [&] { dial->SetActive(true); }},
+      {"position",
+       [&] {
+         dial->SetLocalPosition({0, 0, 1});
+       },
+       [&] {
+         dial->SetLocalPosition({0, 0, 0});
+       }},
+      {"rotation",
+       [&] {
+         dial->SetLocalEulerAngles({0, 90, 0});
+       },
+       [&] {
+         dial->SetLocalRotation({1, 0, 0, 0});
+       }},
+      {"scale",
+       [&] {
+         dial->SetLocalScale({2, 1, 1});
+       },
+       [&] {
+         dial->SetLocalScale({1, 1, 1});
+       }},
+      {"the store", [&] { engine.Store().SetInt("Coins", 5); }, [&] { engine.Store().DeleteKey("Coins"); }},
+      {"shared values", [&] { shared["killCounter"] = 1; }, [&] { shared["killCounter"] = 0; }},
+      {"time scale", [&] { engine.SetTimeScale(0); }, [&] { engine.SetTimeScale(1); }},
+  };
+  for (auto& c : cases) {
+    c.change();
+    EXPECT_NE(Hash(), base) << c.what;
+    c.undo();
+    EXPECT_EQ(Hash(), base) << c.what;
+  }
+  // Drawing from the random source and stepping the clock are lasting changes.
+  engine.GetRandom().Value();
+  const uint64_t drawn = Hash();
+  EXPECT_NE(drawn, base);
+  engine.Step(1.0 / 60);
+  EXPECT_NE(Hash(), drawn);
+}
+
+TEST_F(StateHashTest, MinusZeroAndNanAreOneState) {
+  gauge->level = 0.0f;
+  const uint64_t zero = Hash();
+  gauge->level = -0.0f;
+  EXPECT_EQ(Hash(), zero);
+  gauge->level = std::numeric_limits<float>::quiet_NaN();
+  const uint64_t nan = Hash();
+  gauge->level = -std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(Hash(), nan);
+}
+
+TEST_F(StateHashTest, CaptureNamesEachObjectAndFieldOnce) {
+  gauge->level = 0.25f;
+  Json state = CaptureState(engine, shared);
+  ASSERT_TRUE(state.contains("HUD/Dial")) << state.dump();
+  ASSERT_TRUE(state.contains("HUD/Dial[2]")) << state.dump();
+  EXPECT_EQ(state["HUD/Dial"]["Gauge.level"], 0.25);
+  EXPECT_EQ(state["HUD/Dial"]["active"], true);
+  EXPECT_FALSE(state["HUD/Dial[2]"].contains("Gauge.level"));
+  EXPECT_EQ(state["#shared"]["killCounter"], 0);
+  EXPECT_EQ(state["#random"]["draws"], 0);
+  gauge->level = std::numeric_limits<float>::infinity();
+  EXPECT_TRUE(CaptureState(engine, shared)["HUD/Dial"]["Gauge.level"].is_null());
+}
+
+}  // namespace
+}  // namespace hedgerow::test

@@ -1,0 +1,44 @@
+# A trace made on one content folder, replayed after one field of one component in a scene was
+# changed: the replay says the content differs, fails, and names the frame the scene came in, the
+# object and the field with both values.
+set(content ${WORK}/content)
+set(trace ${WORK}/changed-field.trace)
+file(REMOVE_RECURSE ${content})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${CONTENT}/ DESTINATION ${content})
+execute_process(COMMAND ${HEDGEROW} play --fresh --seed 7 --content ${content} --script ${SCRIPT} --trace ${trace}
+                OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the traced run failed: exit ${rc}")
+endif()
+
+# The frame in which the gameplay scene was first there.
+execute_process(COMMAND gzip -dc ${trace} OUTPUT_VARIABLE records RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the trace is not gzip data")
+endif()
+string(REGEX MATCH "\"f\":([0-9]+),[^\n]*\"scene\":\"Gameplay\"" found "${records}")
+if(NOT found)
+  message(FATAL_ERROR "the trace records no load of the gameplay scene")
+endif()
+set(frame ${CMAKE_MATCH_1})
+
+set(scene ${content}/scenes/Gameplay.json)
+file(READ ${scene} text)
+string(REGEX REPLACE "(Levels/Level10/Point3/Soldier3:Animation\"[^}]*\"damagePower\": )4" "\\15" changed "${text}")
+if(changed STREQUAL text)
+  message(FATAL_ERROR "the soldier's damagePower was not found in ${scene}")
+endif()
+file(WRITE ${scene} "${changed}")
+
+execute_process(COMMAND ${HEDGEROW} replay ${trace} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "replay on changed content: exit ${rc}, expected 1\n${out}${err}")
+endif()
+foreach(line "^the content folder [^\n]* is not the one traced"
+             "\nreplay of [^\n]* differs first at frame ${frame} "
+             "\n  Levels/Level10/Point3/Soldier3: EnemyAi.damagePower 4(\\.0)? -> 5(\\.0)?\n")
+  if(NOT out MATCHES "${line}")
+    message(FATAL_ERROR "the replay's report lacks \"${line}\":\n${out}")
+  endif()
+endforeach()

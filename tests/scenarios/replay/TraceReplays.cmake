@@ -1,0 +1,16 @@
+# Traces SCRIPT and replays the trace on the same build: every frame's state hash must match.
+get_filename_component(name ${SCRIPT} NAME_WE)
+set(trace ${WORK}/${name}.trace)
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${HEDGEROW} play --fresh --seed 7 --script ${SCRIPT} --trace ${trace}
+                OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE rc)
+if(NOT EXISTS ${trace})
+  message(FATAL_ERROR "hedgerow play --trace wrote no trace (exit ${rc})")
+endif()
+execute_process(COMMAND ${HEDGEROW} replay ${trace} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "replay of ${name}: exit ${rc}\n${out}${err}")
+endif()
+if(NOT out MATCHES "^replay of [^\n]*: [1-9][0-9]* frames identical")
+  message(FATAL_ERROR "replay of ${name} printed no summary:\n${out}${err}")
+endif()
