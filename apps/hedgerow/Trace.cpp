@@ -103,10 +103,7 @@ class TracingRules : public FpsRules {
     events_.push_back({{"throw", {{"from", Point(w.AimOrigin())}}}});
     inner_.Thrown(w);
   }
-  void CharacterDying(CharacterDamage& c) override {
-    events_.push_back({{"kill", {{"who", c.Object().Path()}, {"at", Point(c.Object().Position())}}}});
-    inner_.CharacterDying(c);
-  }
+  void CharacterDying(CharacterDamage& c) override { inner_.CharacterDying(c); }
   void CharacterRagdolled(CharacterDamage& c, GameObject* ragdoll) override { inner_.CharacterRagdolled(c, ragdoll); }
   void CharacterRemoved(CharacterDamage& c) override { inner_.CharacterRemoved(c); }
   void PlayerFirstFrame(FPSPlayer& p) override { inner_.PlayerFirstFrame(p); }
@@ -135,10 +132,7 @@ class TracingRules : public FpsRules {
                            {"by", shooter->Path()}}}});
     inner_.NpcShot(attack);
   }
-  void WanderingDead(WanderingAI& w) override {
-    events_.push_back({{"kill", {{"who", w.Object().Path()}, {"at", Point(w.Object().Position())}}}});
-    inner_.WanderingDead(w);
-  }
+  void WanderingDead(WanderingAI& w) override { inner_.WanderingDead(w); }
   void RelayDamage(DamageRelay& relay, float damage) override { inner_.RelayDamage(relay, damage); }
   void ExplosionHit(Collider& c, float damage, const Vec3& center, GameObject* attacker) override {
     events_.push_back({{"damage", {{"to", c.Object().Path()}, {"amount", damage}, {"at", Point(center)}}}});
@@ -302,6 +296,7 @@ void TraceWriter::TrackActors(json& record) {
       a.gone = true;
       if (o) actorIndex_.erase(o);
       record["a"].push_back(json::array({a.id, a.x, a.y, a.z, a.yaw, 2}));
+      if (a.state != 2 && a.kind != "player" && a.kind != "vehicle") Died(a);
     }
   }
   for (auto it = actorIndex_.begin(); it != actorIndex_.end();)
@@ -318,7 +313,9 @@ void TraceWriter::TrackActors(json& record) {
     Vec3 p = o.Position();
     int x = Centi(p.x), y = Centi(p.y), z = Centi(p.z), yaw = YawDegrees(forward);
     if (x == a.x && y == a.y && z == a.z && yaw == a.yaw && state == a.state) return;
+    bool died = state == 2 && a.state != 2 && a.state != -1;
     a.x = x, a.y = y, a.z = z, a.yaw = yaw, a.state = state;
+    if (died) Died(a);
     record["a"].push_back(json::array({a.id, x, y, z, yaw, state}));
   };
   engine_.VisitObjects(
@@ -349,6 +346,14 @@ void TraceWriter::TrackActors(json& record) {
       false);
 }
 
+// A kill is an actor that fell or was taken off the field, where it was last seen.
+void TraceWriter::Died(const Actor& a) {
+  GameObject* o = a.object.Get();
+  deaths_.push_back(
+      {{"kill",
+        {{"who", o ? o->Path() : std::to_string(a.id)}, {"actor", a.id}, {"at", json::array({a.x, a.y, a.z})}}}});
+}
+
 void TraceWriter::Keyframe(uint64_t frame) {
   Write({{"key", frame}, {"state", CaptureState(engine_, SharedGameState())}});
 }
@@ -372,6 +377,8 @@ void TraceWriter::Frame() {
   TrackActors(record);
 
   json events = rules_ ? rules_->TakeEvents() : json::array();
+  for (auto& d : deaths_) events.push_back(std::move(d));
+  deaths_.clear();
   json store = engine_.Store().Contents();
   if (store != lastStore_) {
     json changes = json::object();

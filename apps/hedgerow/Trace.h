@@ -61,6 +61,7 @@ class TraceWriter {
   void TrackActors(nlohmann::json& record);
   void WatchRules();
   void Keyframe(uint64_t frame);
+  void Died(const Actor& a);
 
   Runner& runner_;
   Engine& engine_;
@@ -76,6 +77,7 @@ class TraceWriter {
   nlohmann::json lines_ = nlohmann::json::array();
   std::shared_ptr<TracingRules> rules_;
   std::vector<Actor> actors_;
+  std::vector<nlohmann::json> deaths_;
   std::unordered_map<const GameObject*, size_t> actorIndex_;
 };
 

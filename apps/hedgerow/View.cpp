@@ -105,11 +105,15 @@ json MapOf(const json& state) {
     }
     if (o.contains("WaypointPath.waypoints")) {
       json line = json::array();
+      std::vector<std::string> points;
       for (auto& w : o["WaypointPath.waypoints"])
-        if (w.is_string() && w.get<std::string>().size() > 1) {
-          std::string target = w.get<std::string>().substr(1);
-          if (state.contains(target)) line.push_back(ground(world.Of(target) * glm::vec4(0, 0, 0, 1)));
-        }
+        if (w.is_string() && w.get<std::string>().size() > 1) points.push_back(w.get<std::string>().substr(1));
+      // A path that lists no waypoints goes through its children, in order.
+      if (points.empty())
+        for (auto it = state.upper_bound(path + "/"); it != state.end() && it.key().rfind(path + "/", 0) == 0; ++it)
+          if (it.key().find('/', path.size() + 1) == std::string::npos) points.push_back(it.key());
+      for (auto& target : points)
+        if (state.contains(target)) line.push_back(ground(world.Of(target) * glm::vec4(0, 0, 0, 1)));
       if (line.size() > 1) {
         if (o.value("WaypointPath.closed", false)) line.push_back(line[0]);
         routes.push_back(line);

@@ -25,9 +25,10 @@ set(frame ${CMAKE_MATCH_1})
 
 set(scene ${content}/scenes/Gameplay.json)
 file(READ ${scene} text)
-string(REGEX REPLACE "(Levels/Level10/Point3/Soldier3:Animation\"[^}]*\"damagePower\": )4" "\\15" changed "${text}")
+# The last level's first spare spawn point, a metre further on.
+string(REPLACE "\"spares\": [[5.0, 0, 62]" "\"spares\": [[5.0, 0, 63]" changed "${text}")
 if(changed STREQUAL text)
-  message(FATAL_ERROR "the soldier's damagePower was not found in ${scene}")
+  message(FATAL_ERROR "the last level's first spare point was not found in ${scene}")
 endif()
 file(WRITE ${scene} "${changed}")
 
@@ -36,9 +37,12 @@ if(NOT rc EQUAL 1)
   message(FATAL_ERROR "replay on changed content: exit ${rc}, expected 1\n${out}${err}")
 endif()
 foreach(line "^the content folder [^\n]* is not the one traced"
-             "\nreplay of [^\n]* differs first at frame ${frame} "
-             "\n  Levels/Level10/Point3/Soldier3: EnemyAi.damagePower 4(\\.0)? -> 5(\\.0)?\n")
+             "\nreplay of [^\n]* differs first at frame ${frame} ")
   if(NOT out MATCHES "${line}")
     message(FATAL_ERROR "the replay's report lacks \"${line}\":\n${out}")
   endif()
 endforeach()
+string(FIND "${out}" "\n  Levels/Level10/Point4: position [5.0,0.0,62.0] -> [5.0,0.0,63.0]\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the replay's report does not name the moved point and its position:\n${out}")
+endif()
