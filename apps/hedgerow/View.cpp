@@ -110,8 +110,9 @@ json MapOf(const json& state) {
         if (w.is_string() && w.get<std::string>().size() > 1) points.push_back(w.get<std::string>().substr(1));
       // A path that lists no waypoints goes through its children, in order.
       if (points.empty())
-        for (auto it = state.upper_bound(path + "/"); it != state.end() && it.key().rfind(path + "/", 0) == 0; ++it)
-          if (it.key().find('/', path.size() + 1) == std::string::npos) points.push_back(it.key());
+        for (auto& [child, fields] : state.items())
+          if (child.rfind(path + "/", 0) == 0 && child.find('/', path.size() + 1) == std::string::npos)
+            points.push_back(child);
       for (auto& target : points)
         if (state.contains(target)) line.push_back(ground(world.Of(target) * glm::vec4(0, 0, 0, 1)));
       if (line.size() > 1) {
