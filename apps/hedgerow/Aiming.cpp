@@ -207,16 +207,6 @@ bool MissionOver(Engine& engine, const std::string& scene) {
   return !p || p->dead;
 }
 
-bool ParseNumber(const std::string& s, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
-}
-
 // The shown object of that name (or path) nearest to `from`, for names many spawned objects share.
 GameObject* NearestShown(Engine& engine, const std::string& name, const Vec3& from) {
   GameObject* best = nullptr;

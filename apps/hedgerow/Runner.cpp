@@ -46,16 +46,6 @@ bool LooksLikePanel(const std::string& name) {
   return false;
 }
 
-bool ParseDouble(const std::string& s, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
-}
-
 bool ParseInt(const std::string& s, int& out) {
   try {
     size_t used = 0;
@@ -111,7 +101,7 @@ Json KeyValues(const std::string& text, const char* bare = nullptr) {
     double d;
     if (ParseInt(value, n))
       out[key] = n;
-    else if (ParseDouble(value, d))
+    else if (ParseNumber(value, d))
       out[key] = d;
     else if (value == "true" || value == "false")
       out[key] = value == "true";
@@ -122,6 +112,16 @@ Json KeyValues(const std::string& text, const char* bare = nullptr) {
 }
 
 }  // namespace
+
+bool ParseNumber(const std::string& s, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
 
 std::vector<std::string> SplitCommand(const std::string& line) {
   std::vector<std::string> words;
@@ -452,7 +452,7 @@ std::string Runner::Run(const std::vector<std::string>& a) {
   }
   if (cmd == "wait") {
     double s;
-    if (a.size() != 2 || !ParseDouble(a[1], s) || s < 0) return "usage: wait SECONDS";
+    if (a.size() != 2 || !ParseNumber(a[1], s) || s < 0) return "usage: wait SECONDS";
     if (std::string e = CheckSpan(s); !e.empty()) return "wait " + a[1] + ": " + e;
     Advance(s);
     return "";
@@ -511,7 +511,7 @@ std::string Runner::Run(const std::vector<std::string>& a) {
   }
   if (cmd == "slide") {
     double v;
-    if (a.size() != 3 || !ParseDouble(a[2], v)) return "usage: slide NAME VALUE";
+    if (a.size() != 3 || !ParseNumber(a[2], v)) return "usage: slide NAME VALUE";
     std::string error;
     GameObject* o = FindObject(a[1], error);
     if (!o) return error;
@@ -530,7 +530,7 @@ std::string Runner::Run(const std::vector<std::string>& a) {
   }
   if (cmd == "axis") {
     double v;
-    if (a.size() != 3 || !ParseDouble(a[2], v)) return "usage: axis NAME VALUE";
+    if (a.size() != 3 || !ParseNumber(a[2], v)) return "usage: axis NAME VALUE";
     input.SetAxis(a[1], static_cast<float>(v));
     input.SetVirtualAxis(a[1], static_cast<float>(v));
     return "";
@@ -639,14 +639,14 @@ std::string Runner::Expect(const std::vector<std::string>& a) {
     float f = store.GetFloat(key, NAN);
     if (!std::isnan(f)) {
       double w;
-      return result(ParseDouble(want, w) && std::abs(w - f) < 1e-4, fmt::format("{}", f));
+      return result(ParseNumber(want, w) && std::abs(w - f) < 1e-4, fmt::format("{}", f));
     }
     std::string s = store.GetString(key);
     return result(s == want, "\"" + s + "\"");
   }
   if (what == "timescale" && a.size() == 3) {
     double w;
-    if (!ParseDouble(a[2], w)) return "usage: expect timescale VALUE";
+    if (!ParseNumber(a[2], w)) return "usage: expect timescale VALUE";
     return result(std::abs(engine_->TimeScale() - w) < 1e-9, fmt::format("{}", engine_->TimeScale()));
   }
   if (what == "event" && a.size() == 3)

@@ -130,4 +130,7 @@ class Runner {
 // Splits a command line into words; "double quotes" keep spaces; '#' starts a comment.
 std::vector<std::string> SplitCommand(const std::string& line);
 
+// A whole finite number, nothing after it; a script's numbers go through here.
+bool ParseNumber(const std::string& s, double& out);
+
 }  // namespace hedgerow::runner
