@@ -85,10 +85,13 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/hold-save.txt "wait 100000\n")  # a few s
 # A save played on before, as a player's is.
 execute_process(COMMAND ${HEDGEROW} play --save ${shared} --script ${CMAKE_CURRENT_BINARY_DIR}/first-frame.txt
                 OUTPUT_QUIET ERROR_QUIET)
-# Side by side (the first one's transcript is not piped into the second).
+# Side by side (the first one's transcript is not piped into the second). The second starts a moment
+# later: two games opening in the very same instant can both be refused, which loses nothing but is
+# not what this case is about.
 execute_process(COMMAND sh -c "exec \"$0\" play --save \"$1\" --script \"$2\" > /dev/null" ${HEDGEROW} ${shared}
                         ${CMAKE_CURRENT_BINARY_DIR}/hold-save.txt
-                COMMAND ${HEDGEROW} play --save ${shared} --script ${CMAKE_CURRENT_BINARY_DIR}/hold-save.txt
+                COMMAND sh -c "sleep 0.5; exec \"$0\" play --save \"$1\" --script \"$2\"" ${HEDGEROW} ${shared}
+                        ${CMAKE_CURRENT_BINARY_DIR}/hold-save.txt
                 OUTPUT_QUIET ERROR_VARIABLE err RESULTS_VARIABLE codes)
 list(SORT codes)
 if(NOT codes STREQUAL "0;3" OR NOT err MATCHES "is in use by another process")
