@@ -415,7 +415,10 @@ void SettingsStore::Set(const std::string& key, Value value) {
 
 nlohmann::json SettingsStore::Contents() const {
   nlohmann::json out = nlohmann::json::object();  // a std::map: sorted by key
-  for (auto& [key, value] : values_) std::visit([&out, &key](const auto& v) { out[key] = v; }, value);
+  for (auto& entry : values_) {
+    const std::string& key = entry.first;
+    std::visit([&out, &key](const auto& v) { out[key] = v; }, entry.second);
+  }
   return out;
 }
 
