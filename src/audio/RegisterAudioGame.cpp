@@ -3,7 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/PlayAudioClip.h"
 #include "audio/StarHitSoundPlay.h"
-#include "audio/_SoundManager.h"
+#include "audio/SoundManager.h"
 #include "audio/playExtraSounds.h"
 #include "platform/engine/Reflection.h"
 
@@ -11,7 +11,7 @@ namespace hedgerow {
 
 void RegisterGameAudioComponents(Registry& registry) {
   registry.Register<AudioManager>("AudioManager");
-  registry.Register<_SoundManager>("_SoundManager");
+  registry.Register<SoundManager>("_SoundManager");
   registry.Register<PlayAudioClip>("PlayAudioClip");
   registry.Register<StarHitSoundPlay>("StarHitSoundPlay");
   registry.Register<playExtraSounds>("playExtraSounds");

@@ -5,7 +5,7 @@
 #include "core/Constants.h"
 #include "core/CustomAnalytics.h"
 #include "core/RemoteValues.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 
 namespace hedgerow {
 
@@ -13,7 +13,7 @@ void ResetCoreStatics() {
   Constants::ResetToDefaults();
   AdsManager::CURRMODE = -1;
   AdsManager::Instance.Reset();
-  _DataManager::Instance.Reset();
+  DataManager::Instance.Reset();
   CustomAnalytics::ConsentValue = -1;
   AdsUtility::storeWebHost = std::string(AdsUtility::kStoreWebHost);
   AdsManager::ClearRewardListeners();

@@ -3,14 +3,14 @@
 #include "core/AdsManager.h"
 #include "core/Constants.h"
 #include "core/MoreGames.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 #include "platform/engine/Reflection.h"
 
 namespace hedgerow {
 
 void RegisterCoreComponents(Registry& registry) {
   registry.Register<Constants>("Constants");
-  registry.Register<_DataManager>("_DataManager");
+  registry.Register<DataManager>("_DataManager");
   registry.Register<AdsManager>("AdsManager");
   registry.Register<MoreGames>("MoreGames");
 }

@@ -52,7 +52,7 @@ struct SettingsKeys {
   static constexpr SettingsKey<int> ConsentValue{"ConsentValue", 0};
   static constexpr SettingsKey<int> GDRPEnable{"GDRPEnable", 0};
 
-  // Kept by _DataManager; nothing else in the game uses them.
+  // Kept by DataManager; nothing else in the game uses them.
   static constexpr SettingsKey<int> EnemyDamage_Multiplier{"EnemyDamage_Multiplier", 0};
   static constexpr SettingsKey<int> Speed_Multiplier{"Speed_Multiplier", 0};
   static constexpr SettingsKey<int> Health_Multiplier{"Health_Multiplier", 0};

@@ -1,6 +1,6 @@
 #include "menus/ArmorPanel_ViewPresenter.h"
 
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 #include "menus/ShopLinks.h"
 #include "menus/ShopUi.h"
 
@@ -17,7 +17,7 @@ void ArmorPanel_ViewPresenter::ShowFullyUpgraded() {
 }
 
 void ArmorPanel_ViewPresenter::Activated() {
-  _DataManager* data = _DataManager::Instance.Get();
+  DataManager* data = DataManager::Instance.Get();
   if (!data) return;
   armorEquipped = data->ArmorEnabled();
   ShopUi::SetPicture(btn_equipArmor, armorEquipped ? img_equipped : img_equip);
@@ -31,11 +31,11 @@ void ArmorPanel_ViewPresenter::Activated() {
 void ArmorPanel_ViewPresenter::Equip_Armor() {
   armorEquipped = !armorEquipped;
   ShopUi::SetPicture(btn_equipArmor, armorEquipped ? img_equipped : img_equip);
-  if (_DataManager* data = _DataManager::Instance.Get()) data->SetArmorEnabled(armorEquipped);
+  if (DataManager* data = DataManager::Instance.Get()) data->SetArmorEnabled(armorEquipped);
 }
 
 void ArmorPanel_ViewPresenter::Upgrade_Armor() {
-  _DataManager* data = _DataManager::Instance.Get();
+  DataManager* data = DataManager::Instance.Get();
   if (!data) return;
   int level = currentUpgrade;
   int cost = armorPrice * level;

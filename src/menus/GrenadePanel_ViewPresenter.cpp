@@ -1,6 +1,6 @@
 #include "menus/GrenadePanel_ViewPresenter.h"
 
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 #include "menus/ShopLinks.h"
 #include "menus/ShopUi.h"
 #include "platform/engine/Engine.h"
@@ -17,7 +17,7 @@ void GrenadePanel_ViewPresenter::ShowCount() {
 }
 
 void GrenadePanel_ViewPresenter::Activated() {
-  _DataManager* data = _DataManager::Instance.Get();
+  DataManager* data = DataManager::Instance.Get();
   if (!data) return;
   grenadeAmount = data->Grenade();
   ShowCount();
@@ -31,7 +31,7 @@ void GrenadePanel_ViewPresenter::Activated() {
 }
 
 void GrenadePanel_ViewPresenter::Buy_Grenade() {
-  _DataManager* data = _DataManager::Instance.Get();
+  DataManager* data = DataManager::Instance.Get();
   if (!data) return;
   int cost = static_cast<int>(Price());
   if (data->Coins() < cost || grenadeAmount >= kMaxGrenades) {
@@ -55,7 +55,7 @@ void GrenadePanel_ViewPresenter::Buy_Grenade() {
 }
 
 void GrenadePanel_ViewPresenter::Give_1_Grenade() {
-  _DataManager* data = _DataManager::Instance.Get();
+  DataManager* data = DataManager::Instance.Get();
   if (!data) return;
   int stored = data->Grenade();
   if (stored > kMaxGrenades - 1) return;

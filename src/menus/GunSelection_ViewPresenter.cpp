@@ -7,7 +7,7 @@
 #include "core/GameNumbers.h"
 #include "core/RemoteValues.h"
 #include "core/SettingsKeys.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 #include "menus/MenuAds.h"
 #include "menus/MenuManager.h"
 #include "menus/ShopLinks.h"
@@ -29,7 +29,7 @@ Menu_Gun* GunSelection_ViewPresenter::Gun(int index) const {
 }
 
 bool GunSelection_ViewPresenter::IsOwned(int gunId) const {
-  _DataManager* data = _DataManager::Instance.Get();
+  DataManager* data = DataManager::Instance.Get();
   return data && data->Is_Gun_Unlocked(gunId);
 }
 
@@ -175,7 +175,7 @@ void GunSelection_ViewPresenter::Set_GunLock_Unlock_State(int gundId) {
 
 void GunSelection_ViewPresenter::BuyFromCoins() {
   Menu_Gun* gun = activeGun.Get();
-  _DataManager* data = _DataManager::Instance.Get();
+  DataManager* data = DataManager::Instance.Get();
   if (!gun || !data) return;
   if (data->Coins() < gun->coinsToUnlock) {
     ShopUi::SetShown(notEnoughCoinsPanel, true);
@@ -192,7 +192,7 @@ void GunSelection_ViewPresenter::OnClick_GunPurchase(Menu_Gun* gun) {
   if (!gun) return;
   GetEngine().GetLog().Info("Gun purchased : " + gun->gunName);
   gun->isLocked = false;
-  if (_DataManager* data = _DataManager::Instance.Get()) data->Unlock_Gun(gun->ID);
+  if (DataManager* data = DataManager::Instance.Get()) data->Unlock_Gun(gun->ID);
   ShopUi::SetShown(BuyCoinBtn, false);
   ShopUi::SetShown(text_gunCoinsPrice, false);
   ShopUi::SetShown(img_weaponLock, false);
@@ -203,7 +203,7 @@ void GunSelection_ViewPresenter::OnClick_GunEquip() {
   Menu_Gun* gun = activeGun.Get();
   if (!gun) return;
   int selected = gun->ID;
-  if (_DataManager* data = _DataManager::Instance.Get()) {
+  if (DataManager* data = DataManager::Instance.Get()) {
     data->SetGun_Selected(gun->ID);
     selected = data->Gun_Selected();
   }

@@ -7,7 +7,7 @@
 #include "core/CustomAnalytics.h"
 #include "core/RemoteValues.h"
 #include "core/SettingsKeys.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 #include "menus/MenuAds.h"
 #include "menus/MenuChapters.h"
 #include "menus/MenuManager.h"
@@ -87,7 +87,7 @@ void LevelSelection_ViewPresenter::Activated() {
   GetEngine().GetLog().Info("LevelSelection: level list of chapter " + std::to_string(chapterSelection) + " opened");
   Check_Level_Locking();
 
-  if (_DataManager* data = _DataManager::Instance.Get()) {
+  if (DataManager* data = DataManager::Instance.Get()) {
     if (data->LevelsUnlocked() + chapterSelection <= kEconomyPopupMaxLevels && economyPopup)
       economyPopup->SetActive(true);
   }
@@ -148,7 +148,7 @@ void LevelSelection_ViewPresenter::UnlockLevelByWatchingVideo() {
   // The chapter moves on by one, as a completed level moves it; the overall count follows the
   // same guarded rule as a completion.
   SettingsKeys::LevelsUnlockedOfMode.Write(GetEngine().Store(), chapterSelection, progress + 1);
-  if (_DataManager* data = _DataManager::Instance.Get()) data->SetLevelsUnlocked(data->LevelsUnlocked() + 1);
+  if (DataManager* data = DataManager::Instance.Get()) data->SetLevelsUnlocked(data->LevelsUnlocked() + 1);
   Check_Level_Locking();
   SetMarker(ChapterProgress() + 1, true);
 
@@ -174,7 +174,7 @@ void LevelSelection_ViewPresenter::On_Back_Pressed() {
 }
 
 void LevelSelection_ViewPresenter::Select_Level(int levelNo) {
-  _DataManager* data = _DataManager::Instance.Get();
+  DataManager* data = DataManager::Instance.Get();
   if (!data) return;
   GetEngine().GetLog().Info("LevelSelection: stored level no " + std::to_string(data->CurrentLevelNo()));
   data->SetCurrentLevelNo(levelNo);

@@ -5,7 +5,7 @@
 #include "core/CustomAnalytics.h"
 #include "core/RemoteValues.h"
 #include "core/SettingsKeys.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 #include "menus/MenuAds.h"
 #include "menus/MenuManager.h"
 #include "menus/TopPanel_ViewPresenter.h"
@@ -108,7 +108,7 @@ void MainMenu_ViewPresenter::Activated() {
 }
 
 void MainMenu_ViewPresenter::ShowCoins() {
-  _DataManager* data = _DataManager::Instance.Get();
+  DataManager* data = DataManager::Instance.Get();
   if (coinsText && data) coinsText->text = std::to_string(data->Coins());
 }
 
@@ -168,9 +168,9 @@ void MainMenu_ViewPresenter::watchVideo() {
 }
 
 void MainMenu_ViewPresenter::OnCoinClaimReward() {
-  _DataManager* data = _DataManager::Instance.Get();
+  DataManager* data = DataManager::Instance.Get();
   if (!data) {
-    GetEngine().GetLog().Warning("MainMenu: no _DataManager in the scene, free coins not credited");
+    GetEngine().GetLog().Warning("MainMenu: no DataManager in the scene, free coins not credited");
     return;
   }
   data->SetCoins(data->Coins() + kFreeCoinsReward);

@@ -6,14 +6,14 @@
 #include "core/GameNumbers.h"
 #include "core/RemoteValues.h"
 #include "core/SettingsKeys.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 #include "menus/LevelSelection_ViewPresenter.h"
 #include "menus/MainMenu_ViewPresenter.h"
 #include "menus/MenuAds.h"
 #include "menus/TopPanel_ViewPresenter.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
-#include "startup/_SceneManager.h"
+#include "startup/SceneManager.h"
 
 namespace hedgerow {
 
@@ -87,7 +87,7 @@ void MenuManager::FirstFrame() {
 }
 
 void MenuManager::OnClick_LevelMode(int mode) {
-  if (_DataManager* data = _DataManager::Instance.Get()) data->SetEnvironment_Selected(mode);
+  if (DataManager* data = DataManager::Instance.Get()) data->SetEnvironment_Selected(mode);
   SetActive(loadingScreen, true);
   LoadScene(mode == 1 ? "Scene_Gameplay_SnowForest" : "Scene_Gameplay");
 }
@@ -100,8 +100,8 @@ void MenuManager::LoadScene(std::string sceneName) {
     return;
   }
   SetActive(loadingScreen, true);
-  if (_SceneManager* loader = _SceneManager::Instance.Get()) {
-    loader->LoadNewSceneAsychronous(sceneName, _SceneManager::kPrimaryMouseButton, true);
+  if (SceneManager* loader = SceneManager::Instance.Get()) {
+    loader->LoadNewSceneAsychronous(sceneName, SceneManager::kPrimaryMouseButton, true);
     return;
   }
   // A menu scene without the loader still has to leave; the engine's own background load

@@ -7,7 +7,7 @@
 #include "core/CustomAnalytics.h"
 #include "core/RemoteValues.h"
 #include "core/SettingsKeys.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 #include "menus/MainMenu_ViewPresenter.h"
 #include "menus/MenuAds.h"
 #include "menus/MenuChapters.h"
@@ -194,7 +194,7 @@ float ModeSelection::ProgressFill(int completedLevels) {
 
 void ModeSelection::ComputeProgressBars() {
   const std::string prefix =
-      _DataManager::Instance ? _DataManager::Instance->_levelsUnlockedPrefKey : Constants::lastLevelUnlock;
+      DataManager::Instance ? DataManager::Instance->_levelsUnlockedPrefKey : Constants::lastLevelUnlock;
   for (const Bar& bar : Bars()) {
     const float fill = ProgressFill(Progress(prefix, bar.mode));
     const float percent = fill * 100.0f;

@@ -1,6 +1,6 @@
 #include "menus/ShopLinks.h"
 
-#include "audio/_SoundManager.h"
+#include "audio/SoundManager.h"
 #include "menus/GunSelection_ViewPresenter.h"
 #include "menus/MenuManager.h"
 #include "menus/TopPanel_ViewPresenter.h"
@@ -20,7 +20,7 @@ void ShopLinks::ShowNotEnoughCoins() {
 }
 
 void ShopLinks::PlayMaxedOut() {
-  if (_SoundManager* sound = _SoundManager::Instance.Get()) sound->Play_MaxedOutClip();
+  if (SoundManager* sound = SoundManager::Instance.Get()) sound->Play_MaxedOutClip();
 }
 
 }  // namespace hedgerow

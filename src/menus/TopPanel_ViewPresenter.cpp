@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Constants.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 #include "menus/MainMenu_ViewPresenter.h"
 #include "menus/MenuManager.h"
 #include "platform/audio/Audio.h"
@@ -38,7 +38,7 @@ void TopPanel_ViewPresenter::FirstFrame() {
 }
 
 void TopPanel_ViewPresenter::Update_Top_Panel() {
-  _DataManager* data = _DataManager::Instance.Get();
+  DataManager* data = DataManager::Instance.Get();
   if (!data) return;
   const int level = static_cast<int>(std::floor(data->PlayerLevel()));
   if (levelText) levelText->text = std::to_string(level);
@@ -49,7 +49,7 @@ void TopPanel_ViewPresenter::Update_Top_Panel() {
 
 void TopPanel_ViewPresenter::Consume_Energy() {
   SetActive(energyObject, true);
-  if (_DataManager* data = _DataManager::Instance.Get()) data->SetEnergy(data->Energy() - 1);
+  if (DataManager* data = DataManager::Instance.Get()) data->SetEnergy(data->Energy() - 1);
   Update_Top_Panel();
 }
 

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "core/SettingsKeys.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 #include "platform/store/SettingsStore.h"
 
 namespace hedgerow {
@@ -20,7 +20,7 @@ void MissionCoins::CreditTotalCoins(SettingsStore& store, int amount) {
 }
 
 void MissionCoins::CreditCoins(int amount) {
-  if (_DataManager* data = _DataManager::Instance.Get()) data->SetCoins(Add(data->Coins(), amount));
+  if (DataManager* data = DataManager::Instance.Get()) data->SetCoins(Add(data->Coins(), amount));
 }
 
 }  // namespace hedgerow

@@ -4,7 +4,7 @@ namespace hedgerow {
 
 class SettingsStore;
 
-// The two coin balances a mission credits: "Coins" of the progress store (through _DataManager)
+// The two coin balances a mission credits: "Coins" of the progress store (through DataManager)
 // and the classic menus' "totalCoins". Sums stop at the ends of the int range instead of wrapping
 // round into a negative balance.
 class MissionCoins {
@@ -12,7 +12,7 @@ class MissionCoins {
   static int Add(int balance, int amount);
   // "totalCoins" += amount.
   static void CreditTotalCoins(SettingsStore& store, int amount);
-  // _DataManager's Coins += amount; skipped while the scene has no _DataManager.
+  // DataManager's Coins += amount; skipped while the scene has no DataManager.
   static void CreditCoins(int amount);
 };
 

@@ -7,7 +7,7 @@
 #include "audio/AudioManager.h"
 #include "core/Constants.h"
 #include "core/SettingsKeys.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 #include "mission/BulletMover.h"
 #include "mission/ControlPanel.h"
 #include "mission/CoverSequence.h"
@@ -116,7 +116,7 @@ void MissionRules::WeaponShot(WeaponBehavior& weapon) {
   SettingsStore& store = engine_.Store();
   const int left = SettingsKeys::Grenade.Read(store) - 1;
   // The progress store's own range: a count that would go below none stays as it is.
-  if (left >= _DataManager::kMinGrenades && left <= _DataManager::kMaxGrenades) SettingsKeys::Grenade.Write(store, left);
+  if (left >= DataManager::kMinGrenades && left <= DataManager::kMaxGrenades) SettingsKeys::Grenade.Write(store, left);
   const int rounds = weapon.ammo + (weapon.bulletsPerClip > 0 ? weapon.bulletsLeft : 0);
   if (rounds > 0) return;
   ControlPanel* controls = Controls();

@@ -4,7 +4,7 @@
 #include "core/AdsUtility.h"
 #include "core/GameNumbers.h"
 #include "core/SettingsKeys.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 #include "mission/CoinDisplay.h"
 #include "mission/GrenadeReward.h"
 #include "mission/MissionCoins.h"
@@ -64,12 +64,12 @@ void RewardedVideo::ClosePanel() {
 }
 
 bool RewardedVideo::GiveRewardedGrenade(Engine& engine) {
-  _DataManager* data = _DataManager::Instance.Get();
+  DataManager* data = DataManager::Instance.Get();
   if (!data) return false;
   const int before = data->Grenade();
   if (auto* panel = engine.FindObjectOfType<GrenadeReward>()) {
     panel->Give_1_Grenade();
-  } else if (before < _DataManager::kMaxGrenades) {
+  } else if (before < DataManager::kMaxGrenades) {
     // The video was watched: the grenade is not lost because no panel is open.
     data->SetGrenade(before + 1);
   }
@@ -79,7 +79,7 @@ bool RewardedVideo::GiveRewardedGrenade(Engine& engine) {
 void RewardedVideo::RewardedVideoComplete() {
   Engine& engine = GetEngine();
   SettingsStore& store = engine.Store();
-  _DataManager* data = _DataManager::Instance.Get();
+  DataManager* data = DataManager::Instance.Get();
   switch (SettingsKeys::GetIndex.Read(store)) {
     case RewardIndex::FreeCoins:
       MissionCoins::CreditCoins(kFreeCoins);

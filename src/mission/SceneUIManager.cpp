@@ -9,7 +9,7 @@
 #include "core/GameNumbers.h"
 #include "core/RemoteValues.h"
 #include "core/SettingsKeys.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 #include "language/LanguageSwitch.h"
 #include "mission/LookControl.h"
 #include "mission/MissionCoins.h"
@@ -223,12 +223,12 @@ void SceneUIManager::ApplyModeLook() {
 // ---------------------------------------------------------------- outcome
 
 void SceneUIManager::GameComplete() {
-  if (_DataManager* data = _DataManager::Instance.Get()) {
+  if (DataManager* data = DataManager::Instance.Get()) {
     data->SetLevelsUnlocked(data->LevelsUnlocked() + 1);  // the store drops values past its limit
     GetEngine().GetLog().Info("LevelsUnlocked: " + std::to_string(data->LevelsUnlocked()));
   }
   StartRoutine(waitForDialogue(1));
-  if (_DataManager* data = _DataManager::Instance.Get()) data->SetIsFirstSession(false);
+  if (DataManager* data = DataManager::Instance.Get()) data->SetIsFirstSession(false);
 }
 
 void SceneUIManager::GameOver() {

@@ -13,8 +13,8 @@
 #include "startup/SplashScene.h"
 #include "startup/Splash_Script.h"
 #include "startup/VideoSplash.h"
-#include "startup/_GameManager.h"
-#include "startup/_SceneManager.h"
+#include "startup/GameManager.h"
+#include "startup/SceneManager.h"
 
 namespace hedgerow {
 
@@ -24,8 +24,8 @@ void RegisterStartupComponents(Registry& registry) {
   registry.Register<Splash_Script>("Splash_Script");
   registry.Register<VideoSplash>("VideoSplash");
   registry.Register<Splash>("Splash");
-  registry.Register<_SceneManager>("_SceneManager");
-  registry.Register<_GameManager>("_GameManager");
+  registry.Register<SceneManager>("_SceneManager");
+  registry.Register<GameManager>("_GameManager");
   registry.Register<FakeLoadingAdHandler>("FakeLoadingAdHandler");
   registry.Register<OnEnable_>("OnEnable_");
   registry.Register<OnDisable_>("OnDisable_");

@@ -9,16 +9,16 @@
 
 #include "CoreFixture.h"
 #include "core/SettingsKeys.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 
 using namespace hedgerow;
 
 namespace {
 
-// A scene holding one _DataManager, over an in-memory store or a store file.
+// A scene holding one DataManager, over an in-memory store or a store file.
 struct DataWorld : test::CoreWorld {
-  explicit DataWorld(const std::string& storePath = "") : CoreWorld(storePath), data(Spawn<_DataManager>("Data")) {}
-  _DataManager* data;
+  explicit DataWorld(const std::string& storePath = "") : CoreWorld(storePath), data(Spawn<DataManager>("Data")) {}
+  DataManager* data;
 };
 
 }  // namespace
@@ -55,12 +55,12 @@ TEST(DataManager, OwnsGunZeroFromItsFirstFrame) {
 TEST(DataManager, InstanceIsTheLatestCreated) {
   DataWorld w;
   auto* data = w.data;
-  EXPECT_EQ(_DataManager::Instance.Get(), data);
-  auto* later = w.Spawn<_DataManager>("Data2");
-  EXPECT_EQ(_DataManager::Instance.Get(), later);
+  EXPECT_EQ(DataManager::Instance.Get(), data);
+  auto* later = w.Spawn<DataManager>("Data2");
+  EXPECT_EQ(DataManager::Instance.Get(), later);
   w.engine.Destroy(&later->Object());
   w.engine.Step(0.02);
-  EXPECT_FALSE(_DataManager::Instance);
+  EXPECT_FALSE(DataManager::Instance);
 }
 
 // Each guarded property: an in-range value is written first, then the case's value; a dropped
@@ -70,25 +70,25 @@ TEST(DataManager, RangeGuardsKeepOrDropWrites) {
   auto* data = w.data;
   struct Case {
     const char* property;
-    std::function<void(_DataManager&, double)> set;
-    std::function<double(const _DataManager&)> get;
+    std::function<void(DataManager&, double)> set;
+    std::function<double(const DataManager&)> get;
     double before;
     double value;
     bool stored;
   };
-  auto intProperty = [](void (_DataManager::*set)(int), int (_DataManager::*get)() const) {
-    return std::make_pair(std::function<void(_DataManager&, double)>(
-                              [set](_DataManager& d, double v) { (d.*set)(static_cast<int>(v)); }),
-                          std::function<double(const _DataManager&)>([get](const _DataManager& d) { return (d.*get)(); }));
+  auto intProperty = [](void (DataManager::*set)(int), int (DataManager::*get)() const) {
+    return std::make_pair(std::function<void(DataManager&, double)>(
+                              [set](DataManager& d, double v) { (d.*set)(static_cast<int>(v)); }),
+                          std::function<double(const DataManager&)>([get](const DataManager& d) { return (d.*get)(); }));
   };
-  auto grenade = intProperty(&_DataManager::SetGrenade, &_DataManager::Grenade);
-  auto armor = intProperty(&_DataManager::SetArmorUpgradeValue, &_DataManager::ArmorUpgradeValue);
-  auto levels = intProperty(&_DataManager::SetLevelsUnlocked, &_DataManager::LevelsUnlocked);
-  auto energy = intProperty(&_DataManager::SetEnergy, &_DataManager::Energy);
-  std::function<void(_DataManager&, double)> setLevel = [](_DataManager& d, double v) {
+  auto grenade = intProperty(&DataManager::SetGrenade, &DataManager::Grenade);
+  auto armor = intProperty(&DataManager::SetArmorUpgradeValue, &DataManager::ArmorUpgradeValue);
+  auto levels = intProperty(&DataManager::SetLevelsUnlocked, &DataManager::LevelsUnlocked);
+  auto energy = intProperty(&DataManager::SetEnergy, &DataManager::Energy);
+  std::function<void(DataManager&, double)> setLevel = [](DataManager& d, double v) {
     d.SetPlayerLevel(static_cast<float>(v));
   };
-  std::function<double(const _DataManager&)> getLevel = [](const _DataManager& d) { return d.PlayerLevel(); };
+  std::function<double(const DataManager&)> getLevel = [](const DataManager& d) { return d.PlayerLevel(); };
 
   const Case cases[] = {
       {"Grenade", grenade.first, grenade.second, 5, 11, false},
@@ -210,18 +210,18 @@ TEST(DataManager, FloatIntAndTextKeysSurviveReopeningTheStoreFile) {
 TEST(DataManager, SavingPropertiesReachTheFileBeforeTheFrameEnds) {
   struct Case {
     const char* key;
-    std::function<void(_DataManager&)> set;
+    std::function<void(DataManager&)> set;
     bool stepFrame;
     std::optional<int> kept;
   };
   const Case cases[] = {
-      {"Coins", [](_DataManager& d) { d.SetCoins(50); }, false, std::nullopt},
-      {"CurrentLevelNo", [](_DataManager& d) { d.SetCurrentLevelNo(7); }, false, 7},
-      {"LevelsUnlocked", [](_DataManager& d) { d.SetLevelsUnlocked(19); }, false, 19},
-      {"Rate Us", [](_DataManager& d) { d.SetRateUs(2); }, false, 2},
-      {"Current Robot Texture", [](_DataManager& d) { d.SetSelectedRobotTexture(5); }, false, 5},
-      {"Grenade", [](_DataManager& d) { d.SetGrenade(3); }, false, std::nullopt},
-      {"Grenade", [](_DataManager& d) { d.SetGrenade(3); }, true, 3},
+      {"Coins", [](DataManager& d) { d.SetCoins(50); }, false, std::nullopt},
+      {"CurrentLevelNo", [](DataManager& d) { d.SetCurrentLevelNo(7); }, false, 7},
+      {"LevelsUnlocked", [](DataManager& d) { d.SetLevelsUnlocked(19); }, false, 19},
+      {"Rate Us", [](DataManager& d) { d.SetRateUs(2); }, false, 2},
+      {"Current Robot Texture", [](DataManager& d) { d.SetSelectedRobotTexture(5); }, false, 5},
+      {"Grenade", [](DataManager& d) { d.SetGrenade(3); }, false, std::nullopt},
+      {"Grenade", [](DataManager& d) { d.SetGrenade(3); }, true, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + (c.stepFrame ? " after the frame" : ""));

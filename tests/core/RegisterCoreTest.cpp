@@ -2,7 +2,7 @@
 
 #include "CoreFixture.h"
 #include "core/AdsManager.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 
 using namespace hedgerow;
 
@@ -21,5 +21,5 @@ TEST(RegisterCore, ScenesFindCoreComponentsAndTheirOperations) {
   Component* data = w.engine.CreateObject("Data")->AddComponent(*w.engine.Types().Find("_DataManager"));
   ASSERT_TRUE(data->CallOperation("Unlock_Gun", Arg::Int(4)));
   EXPECT_EQ(w.Store().GetInt("Gun_Unlocked_4"), 1);
-  EXPECT_EQ(_DataManager::Instance.Get(), data);
+  EXPECT_EQ(DataManager::Instance.Get(), data);
 }

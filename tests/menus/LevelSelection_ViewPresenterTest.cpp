@@ -5,9 +5,9 @@
 #include <string>
 
 #include "MenuFixture.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 
-using hedgerow::_DataManager;
+using hedgerow::DataManager;
 using hedgerow::Button;
 using hedgerow::Constants;
 using hedgerow::EventTrigger;
@@ -205,7 +205,7 @@ TEST_F(LevelSelection, RewardedUnlockMakesTheMarkedLevelPlayableAndCountsIt) {
   Levels(1)->UnlockLevelByWatchingVideo();
 
   EXPECT_EQ(Progress(1), 4);
-  EXPECT_EQ(_DataManager::Instance->LevelsUnlocked(), 8);
+  EXPECT_EQ(DataManager::Instance->LevelsUnlocked(), 8);
   EXPECT_EQ(Usable(1), "1111100000");
   EXPECT_EQ(Triggers(1), "1111100000");
   EXPECT_EQ(Shown(1, "Lock"), "0000011111");
@@ -222,7 +222,7 @@ TEST_F(LevelSelection, RewardedUnlockKeepsTheOverallCountWithinItsGuard) {
   Ads().SetRewardedAvailable(true);
   Levels(9)->UnlockLevelByWatchingVideo();
   EXPECT_EQ(Progress(9), 3);
-  EXPECT_EQ(_DataManager::Instance->LevelsUnlocked(), 19);
+  EXPECT_EQ(DataManager::Instance->LevelsUnlocked(), 19);
   EXPECT_EQ(Usable(9), "1111000000");
 }
 
@@ -272,9 +272,9 @@ TEST_F(LevelSelection, BackWithAnEmptyStackDoesNothing) {
 TEST_F(LevelSelection, DiagnosticSelectStoresTheLevelNumber) {
   StartMenu();
   Levels(0)->Select_Level(4);
-  EXPECT_EQ(_DataManager::Instance->CurrentLevelNo(), 4);
+  EXPECT_EQ(DataManager::Instance->CurrentLevelNo(), 4);
   Levels(0)->Select_Level(6);
-  EXPECT_EQ(_DataManager::Instance->CurrentLevelNo(), 6);
+  EXPECT_EQ(DataManager::Instance->CurrentLevelNo(), 6);
   EXPECT_TRUE(GetLog().Contains("stored level no 4"));
 }
 

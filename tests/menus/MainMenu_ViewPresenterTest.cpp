@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 
-using hedgerow::_DataManager;
+using hedgerow::DataManager;
 using hedgerow::AdsManager;
 using hedgerow::GameObject;
 using hedgerow::Key;
@@ -63,7 +63,7 @@ TEST_F(MainMenu, ASecondPanelDestroysItselfAndTheFirstKeepsTheReward) {
   EXPECT_FALSE(Active("Canvas/AdLoading")) << "a panel that goes away opens no overlay";
   EXPECT_THAT(AdCallsSince(since), Not(Contains("HideNative placement=9")));
   EXPECT_TRUE(AdsManager::GrantReward(AdsManager::MODE_FREECOINS));
-  EXPECT_EQ(_DataManager::Instance->Coins(), 1000);
+  EXPECT_EQ(DataManager::Instance->Coins(), 1000);
 }
 
 TEST_F(MainMenu, ActivationHidesTheBackButtonsAndMarksTheFirstVisit) {
@@ -148,10 +148,10 @@ TEST_F(MainMenu, FreeCoinsVideoCreditsThroughTheAdManager) {
   Frames(1);
   SettingsKeys::GetIndex.Write(Store(), 3);
   Ads().SetRewardedAvailable(true);
-  _DataManager::Instance->SetCoins(250);
+  DataManager::Instance->SetCoins(250);
 
   MainPanel()->watchVideo();
-  EXPECT_EQ(_DataManager::Instance->Coins(), 1250);
+  EXPECT_EQ(DataManager::Instance->Coins(), 1250);
   EXPECT_EQ(Get<Text>("Canvas/MainMenu/Coins")->text, "1250");
   EXPECT_EQ(Get<Text>("Canvas/TopBar/Coins")->text, "1250") << "the top bar follows the main menu's reward";
   EXPECT_FALSE(Active("Canvas/MainMenu/ClaimReward"));
@@ -165,7 +165,7 @@ TEST_F(MainMenu, TheCoinLabelShowsTheStoredBalanceWhenThePanelOpens) {
   SettingsKeys::Coins.Write(Store(), 4200);
   Start();
   EXPECT_EQ(Get<Text>("Canvas/MainMenu/Coins")->text, "4200");
-  _DataManager::Instance->SetCoins(300);
+  DataManager::Instance->SetCoins(300);
   Obj("Canvas/MainMenu")->SetActive(false);
   Obj("Canvas/MainMenu")->SetActive(true);
   EXPECT_EQ(Get<Text>("Canvas/MainMenu/Coins")->text, "300");
@@ -177,7 +177,7 @@ TEST_F(MainMenu, FreeCoinsWithoutAVideoCreditNothing) {
   Frames(1);
   Ads().SetRewardedAvailable(false);
   MainPanel()->watchVideo();
-  EXPECT_EQ(_DataManager::Instance->Coins(), 0);
+  EXPECT_EQ(DataManager::Instance->Coins(), 0);
   EXPECT_TRUE(Active("Canvas/MainMenu/ClaimReward"));
   EXPECT_FALSE(Journal().Has("ShowRewarded", "placement=11"));
   EXPECT_TRUE(Journal().Has("LoadRewarded", "placement=11"));

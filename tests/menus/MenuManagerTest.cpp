@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 
-using hedgerow::_DataManager;
+using hedgerow::DataManager;
 using hedgerow::Constants;
 using hedgerow::GameObject;
 using hedgerow::Ref;
@@ -135,7 +135,7 @@ TEST_F(MenuManager, LevelModeStoresTheEnvironmentAndLoadsItsScene) {
     engine.GetContent().AddScene(c.scene, R"({"objects": [{"name": "Level"}]})");
     Start();
     Manager()->OnClick_LevelMode(c.mode);
-    EXPECT_EQ(_DataManager::Instance->Environment_Selected(), c.mode);
+    EXPECT_EQ(DataManager::Instance->Environment_Selected(), c.mode);
     EXPECT_TRUE(Active("Canvas/Loading"));
     Frames(10);
     EXPECT_EQ(engine.ActiveSceneName(), c.scene);

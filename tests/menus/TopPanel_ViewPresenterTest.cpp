@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 #include "mission/CoinDisplay.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Toggle.h"
 
-using hedgerow::_DataManager;
+using hedgerow::DataManager;
 using hedgerow::Audio;
 using hedgerow::Image;
 using hedgerow::SettingsKeys;
@@ -30,7 +30,7 @@ TEST_F(TopPanel, ShowsLevelRankBarsCoinsAndEnergyFromTheStore) {
     SCOPED_TRACE(c.levelLabel);
     SettingsKeys::Player_Level.Write(Store(), c.level);
     SettingsKeys::Game_Energy.Write(Store(), c.energy);
-    _DataManager::Instance->SetCoins(4321);
+    DataManager::Instance->SetCoins(4321);
     TopBar()->Update_Top_Panel();
 
     EXPECT_EQ(Get<Text>("Canvas/TopBar/Level")->text, c.levelLabel);
@@ -51,7 +51,7 @@ TEST_F(TopPanel, ConsumingEnergyShowsItsPanelAndLowersTheBar) {
   Start();
   TopBar()->Consume_Energy();
   EXPECT_TRUE(Active("Canvas/TopBar/EnergyInfo"));
-  EXPECT_EQ(_DataManager::Instance->Energy(), 5);
+  EXPECT_EQ(DataManager::Instance->Energy(), 5);
   EXPECT_FLOAT_EQ(Get<Image>("Canvas/TopBar/Energy")->FillAmount(), 5.0f / 6);
 }
 
@@ -96,7 +96,7 @@ TEST_F(TopPanel, TheRewardedPanelsFreeCoinsReachTheTopBarAndTheMainMenu) {
   Start();
   const auto displays = engine.FindObjectsOfType<hedgerow::CoinDisplay>();
   ASSERT_EQ(displays.size(), 2u) << "the top bar and the main menu";
-  _DataManager::Instance->SetCoins(1100);
+  DataManager::Instance->SetCoins(1100);
   for (auto* display : displays) display->RefreshCoins();
   EXPECT_EQ(Get<Text>("Canvas/TopBar/Coins")->text, "1100");
   EXPECT_EQ(Get<Text>("Canvas/MainMenu/Coins")->text, "1100");

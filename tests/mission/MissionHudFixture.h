@@ -14,7 +14,7 @@
 #include "core/CoreRuntime.h"
 #include "core/CoreStatics.h"
 #include "core/RegisterCore.h"
-#include "core/_DataManager.h"
+#include "core/DataManager.h"
 #include "mission/RegisterMissionHud.h"
 #include "mission/SceneUIManager.h"
 #include "platform/audio/Audio.h"

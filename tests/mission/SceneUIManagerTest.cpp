@@ -140,7 +140,7 @@ TEST_F(MissionOutcome, ThreeKillsAndTwoHeadShotsScore320CountedInRealTimeWhileFr
                                    {"ShowBanner " + BigView() + " placement=9",
                                     "ShowNative placement=9 anchor=NativeAnchor"}}));
   EXPECT_EQ(Store().GetInt("LevelsUnlocked"), 1);
-  EXPECT_FALSE(_DataManager::Instance->IsFirstSession());
+  EXPECT_FALSE(DataManager::Instance->IsFirstSession());
 
   // 3 s of game time later the game freezes; the counting numbers are not done yet.
   const double shown = engine.GetTime().gameTime;

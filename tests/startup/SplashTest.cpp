@@ -6,7 +6,7 @@
 #include "startup/SplashScene.h"
 #include "startup/Splash_Script.h"
 #include "startup/VideoSplash.h"
-#include "startup/_GameManager.h"
+#include "startup/GameManager.h"
 #include "StartupFixture.h"
 
 namespace hedgerow::startuptest {
@@ -113,14 +113,14 @@ TEST_F(SplashTest, SplashMusicPlaysTheMatchingSource) {
 
 TEST_F(SplashTest, GameManagerResetsTimeAndHealthAndActivatesLater) {
   engine.SetTimeScale(0);
-  _GameManager::PlayerHealth = 5;
+  GameManager::PlayerHealth = 5;
   Start(R"({"name": "Manager", "components": [{"type": "_GameManager"}]}, {"name": "Later", "active": false})");
   EXPECT_EQ(engine.TimeScale(), 1.0);
-  EXPECT_EQ(_GameManager::PlayerHealth, 100);
-  ASSERT_TRUE(_GameManager::Instance);
+  EXPECT_EQ(GameManager::PlayerHealth, 100);
+  ASSERT_TRUE(GameManager::Instance);
   EXPECT_TRUE(GetLog().Has("start of GameManager called"));
 
-  _GameManager::Instance->Timer_To_Activate_Object(1.5f, engine.FindByPath("Later"));
+  GameManager::Instance->Timer_To_Activate_Object(1.5f, engine.FindByPath("Later"));
   engine.SetTimeScale(0);
   Run(3.0);
   EXPECT_FALSE(Active("Later")) << "game time";

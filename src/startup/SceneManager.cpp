@@ -1,4 +1,4 @@
-#include "startup/_SceneManager.h"
+#include "startup/SceneManager.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
@@ -10,19 +10,19 @@ namespace {
 constexpr float kLoadedProgress = 0.9f;
 }  // namespace
 
-void _SceneManager::Created() { Instance = this; }
+void SceneManager::Created() { Instance = this; }
 
-void _SceneManager::LoadNewSceneAsychronous(const std::string& sceneName, const std::string& sceneActivationInputKey,
+void SceneManager::LoadNewSceneAsychronous(const std::string& sceneName, const std::string& sceneActivationInputKey,
                                             bool activateSceneAfterLoading) {
   StartRoutine(LoadAsync(sceneName, -1, sceneActivationInputKey, activateSceneAfterLoading));
 }
 
-void _SceneManager::LoadNewSceneAsychronous(int sceneIndex, const std::string& sceneActivationInputKey,
+void SceneManager::LoadNewSceneAsychronous(int sceneIndex, const std::string& sceneActivationInputKey,
                                             bool activateSceneAfterLoading) {
   StartRoutine(LoadAsync("", sceneIndex, sceneActivationInputKey, activateSceneAfterLoading));
 }
 
-Routine _SceneManager::LoadAsync(std::string sceneName, int sceneIndex, std::string key, bool activate) {
+Routine SceneManager::LoadAsync(std::string sceneName, int sceneIndex, std::string key, bool activate) {
   co_await NextFrame();
   Engine& engine = GetEngine();
   std::shared_ptr<AsyncLoad> load = sceneIndex >= 0 ? engine.LoadSceneAsync(sceneIndex)
@@ -38,7 +38,7 @@ Routine _SceneManager::LoadAsync(std::string sceneName, int sceneIndex, std::str
   }
 }
 
-bool _SceneManager::KeyWentDown(const std::string& key) const {
+bool SceneManager::KeyWentDown(const std::string& key) const {
   Input& input = GetEngine().System<Input>();
   if (KeyFromName(key)) return input.GetKeyDown(key);
   return input.GetButtonDown(key);

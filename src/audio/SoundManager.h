@@ -9,9 +9,9 @@ namespace hedgerow {
 
 // Shop and result sounds of a scene. Unlike AudioManager it never reads the sound settings.
 // Fields live one scene.
-class _SoundManager : public Component {
+class SoundManager : public Component {
  public:
-  static inline Ref<_SoundManager> Instance;  // process-wide; reads empty once its scene is gone
+  static inline Ref<SoundManager> Instance;  // process-wide; reads empty once its scene is gone
   Ref<AudioSource> _audioSource;
   AudioClip _levelCompleteSound;
   AudioClip _levelFailSound;
@@ -31,7 +31,7 @@ class _SoundManager : public Component {
   void Objective_Achieved();
   void Play_MaxedOutClip();
 
-  static void Reflect(TypeBuilder<_SoundManager>& b);
+  static void Reflect(TypeBuilder<SoundManager>& b);
 
  private:
   void PlayOnce(const AudioClip& clip);

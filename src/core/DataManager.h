@@ -17,10 +17,10 @@ class SettingsStore;
 // stored inverted. A write outside a property's range is dropped without a word. Only
 // CurrentLevelNo, LevelsUnlocked, RateUs and SelectedRobotTexture save the store at once; every
 // other write waits for the store's own commit at the end of the frame.
-class _DataManager : public Component {
+class DataManager : public Component {
  public:
   // The live store of the running scene; a later instance replaces an earlier one.
-  static inline Ref<_DataManager> Instance;
+  static inline Ref<DataManager> Instance;
 
   static constexpr std::string_view FIRST_OPEN = SettingsKeys::FIRST_SESSION_.name;
   static constexpr std::string_view ENEMYDAMAGE_MULTIPLIER_PREFS = SettingsKeys::EnemyDamage_Multiplier.name;
@@ -96,8 +96,8 @@ class _DataManager : public Component {
   bool Is_Gun_Unlocked(int gunId) const;
   void Unlock_Gun(int gunId);
 
-  static void Reflect(TypeBuilder<_DataManager>& b) {
-    b.Op("Unlock_Gun", &_DataManager::Unlock_Gun).Op("SET_BONUS_SHOWN", &_DataManager::SET_BONUS_SHOWN);
+  static void Reflect(TypeBuilder<DataManager>& b) {
+    b.Op("Unlock_Gun", &DataManager::Unlock_Gun).Op("SET_BONUS_SHOWN", &DataManager::SET_BONUS_SHOWN);
   }
 
  private:

@@ -1,5 +1,5 @@
 #include "platform/engine/Engine.h"
-#include "startup/_SceneManager.h"
+#include "startup/SceneManager.h"
 #include "StartupFixture.h"
 
 namespace hedgerow::startuptest {
@@ -7,9 +7,9 @@ namespace {
 
 class SceneManagerTest : public StartupTest {
  protected:
-  _SceneManager* StartLoader() {
+  SceneManager* StartLoader() {
     Start(R"({"name": "Loader", "components": [{"type": "_SceneManager"}]})");
-    return _SceneManager::Instance.Get();
+    return SceneManager::Instance.Get();
   }
 };
 
@@ -29,7 +29,7 @@ class HeldActivation : public SceneManagerTest, public ::testing::WithParamInter
 };
 
 TEST_P(HeldActivation, StaysAtNinetyPercentUntilTheKeyGoesDown) {
-  _SceneManager* loader = StartLoader();
+  SceneManager* loader = StartLoader();
   ASSERT_NE(loader, nullptr);
   loader->LoadNewSceneAsychronous("MainMenu", GetParam().name, false);
   engine.Step(0.1);
@@ -49,14 +49,14 @@ TEST_P(HeldActivation, StaysAtNinetyPercentUntilTheKeyGoesDown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneManager, HeldActivation,
-                         ::testing::Values(ActivationKey{_SceneManager::kPrimaryMouseButton, false},
+                         ::testing::Values(ActivationKey{SceneManager::kPrimaryMouseButton, false},
                                            ActivationKey{"Space", true}),
                          [](const auto& info) { return std::string(info.param.isKey ? "Key" : "Button"); });
 
 TEST_F(SceneManagerTest, ByIndexActivatesAsSoonAsLoadedWhenAsked) {
   engine.GetContent().SetCatalogue({"Test", "MainMenu"});
-  _SceneManager* loader = StartLoader();
-  loader->LoadNewSceneAsychronous(1, _SceneManager::kPrimaryMouseButton, true);
+  SceneManager* loader = StartLoader();
+  loader->LoadNewSceneAsychronous(1, SceneManager::kPrimaryMouseButton, true);
   engine.Step(0.1);
   EXPECT_EQ(Scene(), "Test");
   for (int i = 0; i < 6; ++i) engine.Step(0.1);
@@ -65,9 +65,9 @@ TEST_F(SceneManagerTest, ByIndexActivatesAsSoonAsLoadedWhenAsked) {
 }
 
 TEST_F(SceneManagerTest, AMissingSceneChangesNothing) {
-  _SceneManager* loader = StartLoader();
-  loader->LoadNewSceneAsychronous("Nowhere", _SceneManager::kPrimaryMouseButton, true);
-  loader->LoadNewSceneAsychronous(7, _SceneManager::kPrimaryMouseButton, true);
+  SceneManager* loader = StartLoader();
+  loader->LoadNewSceneAsychronous("Nowhere", SceneManager::kPrimaryMouseButton, true);
+  loader->LoadNewSceneAsychronous(7, SceneManager::kPrimaryMouseButton, true);
   for (int i = 0; i < 6; ++i) engine.Step(0.1);
   EXPECT_EQ(Scene(), "Test");
   EXPECT_EQ(loader->CurrentLoad(), nullptr);
@@ -78,7 +78,7 @@ TEST_F(SceneManagerTest, InstanceReadsEmptyOnceItsSceneIsGone) {
   ASSERT_NE(StartLoader(), nullptr);
   ASSERT_TRUE(engine.LoadScene("MainMenu"));
   engine.Step(0);
-  EXPECT_FALSE(_SceneManager::Instance);
+  EXPECT_FALSE(SceneManager::Instance);
 }
 
 }  // namespace

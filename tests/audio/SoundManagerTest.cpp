@@ -2,7 +2,7 @@
 #include <set>
 
 #include "AudioGameFixture.h"
-#include "audio/_SoundManager.h"
+#include "audio/SoundManager.h"
 
 namespace hedgerow::audiotest {
 namespace {
@@ -19,7 +19,7 @@ std::string ShopScene(const std::string& gameplaySounds) {
 
 class SoundManagerTest : public AudioGameTest {
  protected:
-  _SoundManager& Manager() { return *Get<_SoundManager>("Shop"); }
+  SoundManager& Manager() { return *Get<SoundManager>("Shop"); }
 };
 
 TEST_F(SoundManagerTest, GameplaySoundNeverDrawsTheLastClip) {
@@ -40,7 +40,7 @@ TEST_F(SoundManagerTest, GameplaySoundNeverDrawsTheLastClip) {
     fresh.GetContent().AddScene("Test", R"({"objects": [)" + ShopScene(c.list) + "]}");
     ASSERT_TRUE(fresh.LoadScene("Test"));
     fresh.Step(0);
-    auto* manager = fresh.FindByPath("Shop")->GetComponent<_SoundManager>();
+    auto* manager = fresh.FindByPath("Shop")->GetComponent<SoundManager>();
     for (int i = 0; i < kDraws; ++i) manager->Play_Gameplay_Sound();
 
     std::map<std::string, int> seen;
@@ -102,7 +102,7 @@ TEST_F(SoundManagerTest, PlaysWhateverTheSoundSettingSays) {
     oneShots.push_back(e.clip);
   }
   EXPECT_EQ(oneShots, (std::vector<std::string>{"click", "objective", "maxed"}));
-  EXPECT_EQ(_SoundManager::Instance.Get(), &Manager());
+  EXPECT_EQ(SoundManager::Instance.Get(), &Manager());
 }
 
 TEST_F(SoundManagerTest, WithoutASourceNothingPlays) {
