@@ -32,7 +32,7 @@ constexpr const char* kLookY = "Mouse Y";
 constexpr const char* kMoveY = "Vertical";  // the move stick's forward axis
 constexpr float kArrivedMetres = 0.8f;
 constexpr float kWalkWhileTurningDegrees = 30.0f;  // a wider turn is made standing
-constexpr float kPadPerDegree = 0.25f;  // how far the thumb pushes the pad per degree still to turn
+constexpr float kPadPerDegree = 0.25f;             // how far the thumb pushes the pad per degree still to turn
 constexpr int kStillFramesLimit = 10;
 constexpr float kDeadOnDegrees = 0.05f;
 constexpr double kAimLimitSeconds = 3.0;
@@ -103,8 +103,10 @@ bool TurnTowards(Runner& runner, GameObject& target, std::string& error) {
   int stillFrames = 0;
   for (double t = 0; t < kAimLimitSeconds; t += 1.0 / 60) {
     GameObject* camera = Camera(engine);
-    if (!camera) error = "there is no player's view to turn in this scene";
-    else if (!keep) error = "the target went away while the view was turning";
+    if (!camera)
+      error = "there is no player's view to turn in this scene";
+    else if (!keep)
+      error = "the target went away while the view was turning";
     if (!error.empty()) {
       letGo();
       return false;
@@ -247,24 +249,26 @@ void AddAimingCommands(Runner& runner) {
                       if (std::abs(view->fieldOfView - want) <= tolerance) return "";
                       return fmt::format("expected fov {}, found {:.1f}", a[2], view->fieldOfView);
                     });
-  runner.AddCommand("expect bar", "expect bar NAME MIN MAX               a slider's value (or an image's fill) lies between MIN and MAX",
-                    [&runner](const std::vector<std::string>& a) -> std::string {
-                      double low = 0, high = 0;
-                      if (a.size() != 5 || !ParseNumber(a[3], low) || !ParseNumber(a[4], high))
-                        return "usage: expect bar NAME MIN MAX";
-                      std::string error;
-                      GameObject* o = runner.Find(a[2], error);
-                      if (!o) return error;
-                      double value = 0;
-                      if (auto* slider = o->GetComponent<Slider>())
-                        value = slider->Value();
-                      else if (auto* image = o->GetComponent<Image>())
-                        value = image->FillAmount();
-                      else
-                        return "\"" + a[2] + "\" is neither a slider nor an image";
-                      if (value >= low && value <= high) return "";
-                      return fmt::format("expected bar {} between {} and {}, found {}", a[2], a[3], a[4], value);
-                    });
+  runner.AddCommand(
+      "expect bar",
+      "expect bar NAME MIN MAX               a slider's value (or an image's fill) lies between MIN and MAX",
+      [&runner](const std::vector<std::string>& a) -> std::string {
+        double low = 0, high = 0;
+        if (a.size() != 5 || !ParseNumber(a[3], low) || !ParseNumber(a[4], high))
+          return "usage: expect bar NAME MIN MAX";
+        std::string error;
+        GameObject* o = runner.Find(a[2], error);
+        if (!o) return error;
+        double value = 0;
+        if (auto* slider = o->GetComponent<Slider>())
+          value = slider->Value();
+        else if (auto* image = o->GetComponent<Image>())
+          value = image->FillAmount();
+        else
+          return "\"" + a[2] + "\" is neither a slider nor an image";
+        if (value >= low && value <= high) return "";
+        return fmt::format("expected bar {} between {} and {}, found {}", a[2], a[3], a[4], value);
+      });
   runner.AddCommand("expect at",
                     "expect at NAME X Y Z [TOLERANCE]     the object stands there (within 0.1 m by default)",
                     [&runner](const std::vector<std::string>& a) -> std::string {
@@ -291,7 +295,8 @@ void AddAimingCommands(Runner& runner) {
                       return "expected aimed " + a[2] + ", the crosshair rests on " + (seen ? seen->Path() : "nothing");
                     });
   runner.AddCommand(
-      "walk", "walk NAME [SECONDS]                  face the nearest shown NAME and walk up to it (default 10 s at most)",
+      "walk",
+      "walk NAME [SECONDS]                  face the nearest shown NAME and walk up to it (default 10 s at most)",
       [&runner](const std::vector<std::string>& a) -> std::string {
         double limit = 10;
         if (a.size() != 2 && (a.size() != 3 || !ParseNumber(a[2], limit) || !(limit > 0)))
@@ -347,7 +352,9 @@ void AddAimingCommands(Runner& runner) {
                       return PullTrigger(runner);
                     });
   runner.AddCommand(
-      "fight", "fight [SECONDS]                      shoot the nearest enemy until the mission ends or the player falls (default 120 s)",
+      "fight",
+      "fight [SECONDS]                      shoot the nearest enemy until the mission ends or the player falls "
+      "(default 120 s)",
       [&runner](const std::vector<std::string>& a) -> std::string {
         double limit = 120;
         if (a.size() > 2) return "usage: fight [SECONDS]";
@@ -368,7 +375,8 @@ void AddAimingCommands(Runner& runner) {
         int misfires = 0;
         while (!MissionOver(engine, scene)) {
           if (engine.GetTime().realTime >= end) {
-            runner.Out().Line(engine.GetTime().gameTime, "fight", fmt::format("time is up after {} s; the mission goes on", limit));
+            runner.Out().Line(engine.GetTime().gameTime, "fight",
+                              fmt::format("time is up after {} s; the mission goes on", limit));
             return "";
           }
           GameObject* camera = Camera(engine);

@@ -50,7 +50,8 @@ void AddGameCommands(Runner& runner) {
   runner.Watch("heads", [] { return std::to_string(Constants::headShotCounter); });
   runner.Watch("coins", [&engine] { return std::to_string(engine.Store().GetInt("Coins", 0)); });
 
-  runner.AddCommand("expect const", "expect const FIELD VALUE             a shared game value (levelSelected, killCounter ...)",
+  runner.AddCommand("expect const",
+                    "expect const FIELD VALUE             a shared game value (levelSelected, killCounter ...)",
                     [](const std::vector<std::string>& a) -> std::string {
                       if (a.size() != 4) return "usage: expect const FIELD VALUE";
                       auto it = Fields().find(a[2]);
@@ -58,38 +59,37 @@ void AddGameCommands(Runner& runner) {
                       std::string now = ValueOf(it->second);
                       return now == a[3] ? "" : "expected const " + a[2] + " " + a[3] + ", found " + now;
                     });
-  runner.AddCommand("set", "set mode|level|gun N                 test shortcut: write the menus' choice as they do",
-                    [&runner](const std::vector<std::string>& a) -> std::string {
-                      // Within what the menus could choose, so game arithmetic on it cannot overflow.
-                      struct Target {
-                        int* value;
-                        int most;
-                      };
-                      static const std::map<std::string, Target> targets = {
-                          {"mode", {&Constants::modeSelection_Index, 9}},
-                          {"level", {&Constants::levelSelected, 999}},
-                          {"gun", {&Constants::gunSelected, 999}}};
-                      if (a.size() != 3 || !targets.count(a[1])) return "usage: set mode|level|gun N";
-                      const Target& target = targets.at(a[1]);
-                      int v = -1;
-                      try {
-                        size_t used = 0;
-                        v = std::stoi(a[2], &used);
-                        if (used != a[2].size()) v = -1;
-                      } catch (...) {
-                        v = -1;
-                      }
-                      if (v < 0 || v > target.most)
-                        return "set " + a[1] + ": " + a[2] + " is not a number from 0 to " +
-                               std::to_string(target.most);
-                      *target.value = v;
-                      // The chapter screen stores the mode as the chosen chapter too, and the
-                      // mission's event names are built from that.
-                      if (a[1] == "mode") SettingsKeys::ChapterSelected.Write(runner.GetEngine().Store(), v);
-                      runner.Out().Line(runner.GetEngine().GetTime().gameTime, "test",
-                                        "set " + a[1] + " " + a[2] + " (a shortcut for testing, not a player's action)");
-                      return "";
-                    });
+  runner.AddCommand(
+      "set", "set mode|level|gun N                 test shortcut: write the menus' choice as they do",
+      [&runner](const std::vector<std::string>& a) -> std::string {
+        // Within what the menus could choose, so game arithmetic on it cannot overflow.
+        struct Target {
+          int* value;
+          int most;
+        };
+        static const std::map<std::string, Target> targets = {{"mode", {&Constants::modeSelection_Index, 9}},
+                                                              {"level", {&Constants::levelSelected, 999}},
+                                                              {"gun", {&Constants::gunSelected, 999}}};
+        if (a.size() != 3 || !targets.count(a[1])) return "usage: set mode|level|gun N";
+        const Target& target = targets.at(a[1]);
+        int v = -1;
+        try {
+          size_t used = 0;
+          v = std::stoi(a[2], &used);
+          if (used != a[2].size()) v = -1;
+        } catch (...) {
+          v = -1;
+        }
+        if (v < 0 || v > target.most)
+          return "set " + a[1] + ": " + a[2] + " is not a number from 0 to " + std::to_string(target.most);
+        *target.value = v;
+        // The chapter screen stores the mode as the chosen chapter too, and the
+        // mission's event names are built from that.
+        if (a[1] == "mode") SettingsKeys::ChapterSelected.Write(runner.GetEngine().Store(), v);
+        runner.Out().Line(runner.GetEngine().GetTime().gameTime, "test",
+                          "set " + a[1] + " " + a[2] + " (a shortcut for testing, not a player's action)");
+        return "";
+      });
 }
 
 }  // namespace hedgerow::runner

@@ -57,9 +57,12 @@ bool ParseInt(const std::string& s, int& out) {
 }
 
 bool OnOff(const std::string& s, bool& out) {
-  if (s == "on") out = true;
-  else if (s == "off") out = false;
-  else return false;
+  if (s == "on")
+    out = true;
+  else if (s == "off")
+    out = false;
+  else
+    return false;
   return true;
 }
 
@@ -129,8 +132,10 @@ std::vector<std::string> SplitCommand(const std::string& line) {
   bool quoted = false, any = false;
   for (char c : line) {
     if (quoted) {
-      if (c == '"') quoted = false;
-      else word += c;
+      if (c == '"')
+        quoted = false;
+      else
+        word += c;
       continue;
     }
     if (c == '#') break;
@@ -282,8 +287,8 @@ void Runner::FlushJournal() {
       if (e.call != "LogEvent") fields["failed"] = true;
       Note("event", e.detail, fields);
     } else if (e.service == "ads") {
-      static const char* shown[] = {"Initialize", "ShowBanner", "HideBanner", "ShowInterstitial", "ShowNative",
-                                    "HideNative", "ShowIcon", "DestroyIcon", "LoadRewarded", "ShowRewarded"};
+      static const char* shown[] = {"Initialize", "ShowBanner", "HideBanner",  "ShowInterstitial", "ShowNative",
+                                    "HideNative", "ShowIcon",   "DestroyIcon", "LoadRewarded",     "ShowRewarded"};
       if (std::find(std::begin(shown), std::end(shown), e.call) != std::end(shown))
         Note("ad", e.call + " " + e.detail, {{"call", e.call}, {"args", KeyValues(e.detail)}});
       else if (e.call == "Notify" && e.detail.find("RewardedCompleted") != std::string::npos)
@@ -610,8 +615,7 @@ std::string Runner::Expect(const std::vector<std::string>& a) {
     }
     return "expected " + Join(a, 1) + ", found " + found;
   };
-  if (what == "scene" && a.size() == 3)
-    return result(engine_->ActiveSceneName() == a[2], engine_->ActiveSceneName());
+  if (what == "scene" && a.size() == 3) return result(engine_->ActiveSceneName() == a[2], engine_->ActiveSceneName());
   if ((what == "active" || what == "inactive") && a.size() == 3) {
     std::string error;
     GameObject* o = FindObject(a[2], error);
@@ -649,8 +653,7 @@ std::string Runner::Expect(const std::vector<std::string>& a) {
     if (!ParseNumber(a[2], w)) return "usage: expect timescale VALUE";
     return result(std::abs(engine_->TimeScale() - w) < 1e-9, fmt::format("{}", engine_->TimeScale()));
   }
-  if (what == "event" && a.size() == 3)
-    return result(engine_->GetServices().Analytics().Sent(a[2]), "no such event");
+  if (what == "event" && a.size() == 3) return result(engine_->GetServices().Analytics().Sent(a[2]), "no such event");
   if (what == "ad" && a.size() == 4) {
     static const std::map<std::string, std::string> calls = {{"banner", "ShowBanner"},
                                                              {"interstitial", "ShowInterstitial"},
@@ -661,7 +664,8 @@ std::string Runner::Expect(const std::vector<std::string>& a) {
     if (it == calls.end()) return "usage: expect ad banner|interstitial|native|rewarded|icon PLACEMENT";
     bool found = false;
     for (auto& e : engine_->GetServices().Journal().Entries())
-      if (e.service == "ads" && e.call == it->second && (e.detail + " ").find("placement=" + a[3] + " ") != std::string::npos)
+      if (e.service == "ads" && e.call == it->second &&
+          (e.detail + " ").find("placement=" + a[3] + " ") != std::string::npos)
         found = true;
     return result(found, "no such request");
   }
@@ -680,8 +684,7 @@ std::string Runner::Expect(const std::vector<std::string>& a) {
     uint64_t made = stepAllocations_ - before;
     return result(made == 0, fmt::format("{} heap allocations in {} frames", made, frames));
   }
-  if (what == "played" && a.size() == 3)
-    return result(engine_->System<Audio>().WasPlayed(a[2]), "not played");
+  if (what == "played" && a.size() == 3) return result(engine_->System<Audio>().WasPlayed(a[2]), "not played");
   if ((what == "played" && a.size() == 4) || ((what == "heard" || what == "silent") && a.size() == 3)) {
     // What the player's latest action set off: how often the clip started, and whether it could be heard.
     const auto& entries = engine_->System<Audio>().Entries();

@@ -18,13 +18,13 @@
 namespace hedgerow::runner {
 
 struct RunnerOptions {
-  std::string save;       // settings store file; empty: the user's data folder
-  bool fresh = false;     // an empty in-memory profile, the save untouched
+  std::string save;    // settings store file; empty: the user's data folder
+  bool fresh = false;  // an empty in-memory profile, the save untouched
   uint64_t seed = 1;
   int fps = 60;
   std::string analyticsFile;
   bool json = false;
-  std::string logFile;    // the engine's log; empty: warnings and errors to stderr
+  std::string logFile;  // the engine's log; empty: warnings and errors to stderr
   std::string contentDir = HEDGEROW_CONTENT_DIR;
 };
 

@@ -2,8 +2,8 @@
 
 #include "audio/AudioManager.h"
 #include "audio/PlayAudioClip.h"
-#include "audio/StarHitSoundPlay.h"
 #include "audio/SoundManager.h"
+#include "audio/StarHitSoundPlay.h"
 #include "audio/playExtraSounds.h"
 #include "platform/engine/Reflection.h"
 

@@ -4,8 +4,8 @@
 #include "core/AdsUtility.h"
 #include "core/Constants.h"
 #include "core/CustomAnalytics.h"
-#include "core/RemoteValues.h"
 #include "core/DataManager.h"
+#include "core/RemoteValues.h"
 
 namespace hedgerow {
 

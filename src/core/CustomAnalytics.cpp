@@ -61,11 +61,15 @@ void CustomAnalytics::logLevelCompleted(const std::string&, const std::string& l
 }
 
 void CustomAnalytics::spent_virtual_currency(const std::string& currency, int amount) {
-  Send([&](AnalyticsService& analytics) { analytics.LogEvent("spend_virtual_currency", currency, std::int64_t{amount}); });
+  Send([&](AnalyticsService& analytics) {
+    analytics.LogEvent("spend_virtual_currency", currency, std::int64_t{amount});
+  });
 }
 
 void CustomAnalytics::earn_virtual_currency(const std::string& currency, int amount) {
-  Send([&](AnalyticsService& analytics) { analytics.LogEvent("earn_virtual_currency", currency, std::int64_t{amount}); });
+  Send([&](AnalyticsService& analytics) {
+    analytics.LogEvent("earn_virtual_currency", currency, std::int64_t{amount});
+  });
 }
 
 void CustomAnalytics::upgrade_item(const std::string& name, const std::string& details) {

@@ -5,9 +5,7 @@
 
 namespace hedgerow {
 
-void MoreGames::GameClicked(std::string id) {
-  GetEngine().GetServices().Application().OpenUrl(kStoreDeepLink + id);
-}
+void MoreGames::GameClicked(std::string id) { GetEngine().GetServices().Application().OpenUrl(kStoreDeepLink + id); }
 
 void MoreGames::OnMoreGamesCross() { Object().SetActive(false); }
 

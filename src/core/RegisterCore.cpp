@@ -2,8 +2,8 @@
 
 #include "core/AdsManager.h"
 #include "core/Constants.h"
-#include "core/MoreGames.h"
 #include "core/DataManager.h"
+#include "core/MoreGames.h"
 #include "platform/engine/Reflection.h"
 
 namespace hedgerow {

@@ -1,9 +1,9 @@
 #include "core/RemoteValues.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <mutex>
-
-#include <fmt/format.h>
 
 #include "core/CoreRuntime.h"
 #include "platform/engine/Engine.h"
@@ -79,9 +79,15 @@ void RemoteValues::iniliaze() {
 // On the service's worker thread.
 void RemoteValues::FetchComplete(RemoteConfigService& remote, Log& log, FetchOutcome outcome) {
   switch (outcome) {
-    case FetchOutcome::Cancelled: Write(log, "Fetch canceled."); break;
-    case FetchOutcome::Failed: Write(log, "Fetch encountered an error."); break;
-    case FetchOutcome::Completed: Write(log, "Fetch completed successfully!"); break;
+    case FetchOutcome::Cancelled:
+      Write(log, "Fetch canceled.");
+      break;
+    case FetchOutcome::Failed:
+      Write(log, "Fetch encountered an error.");
+      break;
+    case FetchOutcome::Completed:
+      Write(log, "Fetch completed successfully!");
+      break;
   }
   switch (remote.LastFetchStatus()) {
     case FetchStatus::Success:
@@ -92,9 +98,14 @@ void RemoteValues::FetchComplete(RemoteConfigService& remote, Log& log, FetchOut
     case FetchStatus::FailureThrottled:
       Write(log, "Fetch throttled until " + ServiceClock::FormatUtc(remote.ThrottleEndTime()));
       break;
-    case FetchStatus::FailureOther: Write(log, "Fetch failed for unknown reason"); break;
-    case FetchStatus::Pending: Write(log, "Latest Fetch call still pending."); break;
-    case FetchStatus::NoFetchYet: break;
+    case FetchStatus::FailureOther:
+      Write(log, "Fetch failed for unknown reason");
+      break;
+    case FetchStatus::Pending:
+      Write(log, "Latest Fetch call still pending.");
+      break;
+    case FetchStatus::NoFetchYet:
+      break;
   }
 }
 

@@ -102,7 +102,7 @@ struct WholenessSurvey::State {
   std::vector<std::string> problems;
   std::map<std::string, std::set<std::string>> placedIn;  // class -> where it is placed
   std::set<std::string> templates;                        // named since the last take
-  std::set<std::string> staleExcuses;  // excused controls and references found bound or filled
+  std::set<std::string> staleExcuses;                     // excused controls and references found bound or filled
   std::set<std::string> seenExcuses;
 };
 
@@ -224,9 +224,8 @@ WholenessRules ShippedWholenessRules() {
   };
   // Being placed in the gameplay scenes right now (coordinated on the board); each line goes the
   // moment its class is placed, or the check fails.
-  for (const char* cls :
-       {"DI_Controller", "EdgeClimbTriggerActivate", "Gizmo", "PlayParkingAnimation", "Waypoint", "m_Enemy_Example",
-        "playExtraSounds", "StarHitSoundPlay", "_GameManager", "PlayAudioClip"})
+  for (const char* cls : {"DI_Controller", "EdgeClimbTriggerActivate", "Gizmo", "PlayParkingAnimation", "Waypoint",
+                          "m_Enemy_Example", "playExtraSounds", "StarHitSoundPlay", "_GameManager", "PlayAudioClip"})
     r.beingPlaced[cls] = "the gameplay scenes' wiring under way";
   r.requiredReferences = {
       {"MenuManager",

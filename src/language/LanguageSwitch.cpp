@@ -13,8 +13,8 @@ const char* const kFirstLanguage = "English";
 
 const std::array<std::string, LanguageSwitch::kLanguageCount>& LanguageSwitch::Names() {
   static const std::array<std::string, kLanguageCount> names = {
-      "Spanish", "French", "Chinese", "Russian", "Hindi", "Japanese",
-      "Portuguese", "Arabic", "Korean", "German", "English",
+      "Spanish",    "French", "Chinese", "Russian", "Hindi",   "Japanese",
+      "Portuguese", "Arabic", "Korean",  "German",  "English",
   };
   return names;
 }

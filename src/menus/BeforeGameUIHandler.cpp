@@ -81,8 +81,8 @@ void BeforeGameUIHandler::PlayClip(GameObject* object, const std::string& clip, 
   if (!object) return;
   Animation* player = object->GetComponent<Animation>();
   if (!player) {
-    GetEngine().GetLog().Warning("BeforeGameUIHandler: \"" + object->Path() + "\" has no animation to play \"" +
-                                 clip + "\"");
+    GetEngine().GetLog().Warning("BeforeGameUIHandler: \"" + object->Path() + "\" has no animation to play \"" + clip +
+                                 "\"");
     return;
   }
   anim = player;

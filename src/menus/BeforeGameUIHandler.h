@@ -58,8 +58,8 @@ class BeforeGameUIHandler : public Component {
   void RateUs();
   void watchVideo();
   // Slides the forward object's clip in and the reverse object's clip back out from its end.
-  void PlayAnimation(GameObject* forwardAnimObject, const std::string& forwardAnimName,
-                     GameObject* reverseAnimObject, const std::string& reversedAnimName);
+  void PlayAnimation(GameObject* forwardAnimObject, const std::string& forwardAnimName, GameObject* reverseAnimObject,
+                     const std::string& reversedAnimName);
 
   static void Reflect(TypeBuilder<BeforeGameUIHandler>& b);
 

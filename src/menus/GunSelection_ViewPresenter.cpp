@@ -4,10 +4,10 @@
 
 #include "core/Constants.h"
 #include "core/CustomAnalytics.h"
+#include "core/DataManager.h"
 #include "core/GameNumbers.h"
 #include "core/RemoteValues.h"
 #include "core/SettingsKeys.h"
-#include "core/DataManager.h"
 #include "menus/MenuAds.h"
 #include "menus/MenuManager.h"
 #include "menus/ShopLinks.h"

@@ -25,7 +25,7 @@ class GunsSelection : public Component {
   Ref<GameObject> buyButton;
   Ref<Text> amountText;  // price label
   Ref<GameObject> playButton;
-  std::vector<int> gunsPrice;  // coins, by gun
+  std::vector<int> gunsPrice;             // coins, by gun
   std::vector<Ref<GameObject>> gunSpecs;  // one stats panel per gun
   std::vector<std::string> gunsNames;
   Ref<Text> gunsNameText;

@@ -12,7 +12,8 @@ int MenuChapters::ChapterNumber(int mode) {
       return 7;
     case Mode::Car:
       return 8;
-    default: return mode + 1;
+    default:
+      return mode + 1;
   }
 }
 

@@ -3,10 +3,10 @@
 #include "core/Constants.h"
 #include "core/CoreRuntime.h"
 #include "core/CustomAnalytics.h"
+#include "core/DataManager.h"
 #include "core/GameNumbers.h"
 #include "core/RemoteValues.h"
 #include "core/SettingsKeys.h"
-#include "core/DataManager.h"
 #include "menus/LevelSelection_ViewPresenter.h"
 #include "menus/MainMenu_ViewPresenter.h"
 #include "menus/MenuAds.h"
@@ -132,13 +132,20 @@ void MenuManager::OnSettingsYesClicked() {
 
 Ref<GameObject> MenuManager::LevelSelectionPanelOfMode(int mode) const {
   switch (mode) {
-    case 0: return _levelSelection_Panel_1;
-    case 1: return _levelSelection_Panel_2;
-    case 2: return _levelSelection_Panel_3;
-    case 7: return _levelSelection_Panel_6;
-    case 8: return _levelSelection_Panel_7;
-    case 9: return _levelSelection_Panel_8;
-    default: return nullptr;
+    case 0:
+      return _levelSelection_Panel_1;
+    case 1:
+      return _levelSelection_Panel_2;
+    case 2:
+      return _levelSelection_Panel_3;
+    case 7:
+      return _levelSelection_Panel_6;
+    case 8:
+      return _levelSelection_Panel_7;
+    case 9:
+      return _levelSelection_Panel_8;
+    default:
+      return nullptr;
   }
 }
 

@@ -5,9 +5,9 @@
 #include "core/AdsManager.h"
 #include "core/Constants.h"
 #include "core/CustomAnalytics.h"
+#include "core/DataManager.h"
 #include "core/RemoteValues.h"
 #include "core/SettingsKeys.h"
-#include "core/DataManager.h"
 #include "menus/MainMenu_ViewPresenter.h"
 #include "menus/MenuAds.h"
 #include "menus/MenuChapters.h"
@@ -99,14 +99,22 @@ int ModeSelection::Progress(const std::string& prefix, int mode) const {
 
 Button* ModeSelection::ButtonAt(int position) const {
   switch (position) {
-    case 1: return btn_CH_2.Get();
-    case 2: return btn_CH_3.Get();
-    case 3: return btn_CH_4.Get();
-    case 4: return btn_CH_5.Get();
-    case 5: return btn_CH_6.Get();
-    case 6: return btn_CH_7.Get();
-    case 7: return btn_CH_8.Get();
-    default: return nullptr;
+    case 1:
+      return btn_CH_2.Get();
+    case 2:
+      return btn_CH_3.Get();
+    case 3:
+      return btn_CH_4.Get();
+    case 4:
+      return btn_CH_5.Get();
+    case 5:
+      return btn_CH_6.Get();
+    case 6:
+      return btn_CH_7.Get();
+    case 7:
+      return btn_CH_8.Get();
+    default:
+      return nullptr;
   }
 }
 

@@ -10,11 +10,11 @@ namespace hedgerow {
 // fires it; no rule of the game does. One scene.
 class BulletMover : public Component {
  public:
-  static constexpr float kFarSpeed = 10.0f;        // units a second over the first half
-  static constexpr float kNearSpeed = 28.0f;       // and over the second
-  static constexpr float kFinishDistance = 2.0f;   // the camera child's "Finish" from here on
+  static constexpr float kFarSpeed = 10.0f;       // units a second over the first half
+  static constexpr float kNearSpeed = 28.0f;      // and over the second
+  static constexpr float kFinishDistance = 2.0f;  // the camera child's "Finish" from here on
   static constexpr float kKillDamage = 1000.0f;
-  static constexpr double kRemoveDelay = 2.0;      // game seconds from the hit to the bullet's end
+  static constexpr double kRemoveDelay = 2.0;  // game seconds from the hit to the bullet's end
   static constexpr double kBloodLifetime = 0.5;
 
   bool fire = false;

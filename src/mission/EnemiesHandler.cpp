@@ -52,8 +52,7 @@ void EnemiesHandler::FirstFrame() {
   Constants::headShotCounter = 0;
 
   const int level = Constants::levelSelected;
-  if (level >= 0 && level < static_cast<int>(kEnemiesByLevel.size()))
-    Constants::totalEnemies = kEnemiesByLevel[level];
+  if (level >= 0 && level < static_cast<int>(kEnemiesByLevel.size())) Constants::totalEnemies = kEnemiesByLevel[level];
   if (level == kCrowdedLevel) enemieslength = kCrowdedFleshLimit;
 
   if (level >= 0 && level < static_cast<int>(enemiesAlreadyCreated.size()))

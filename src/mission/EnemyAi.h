@@ -12,10 +12,10 @@ class Renderer;
 // sends a replacement. One scene.
 class EnemyAi : public Component {
  public:
-  static constexpr float kRunSpeed = 8.0f;        // once alarmed
-  static constexpr float kResumeSpeed = 6.0f;     // after a shooting stop
-  static constexpr float kShootPause = 2.0f;      // game seconds at a shooting point
-  static constexpr float kBlastDepth = 2.5f;      // ragdolls fly from this far below the player
+  static constexpr float kRunSpeed = 8.0f;     // once alarmed
+  static constexpr float kResumeSpeed = 6.0f;  // after a shooting stop
+  static constexpr float kShootPause = 2.0f;   // game seconds at a shooting point
+  static constexpr float kBlastDepth = 2.5f;   // ragdolls fly from this far below the player
   static constexpr float kMinBlastImpulse = 4.5f;
   static constexpr float kMaxBlastImpulse = 7.5f;
   static constexpr float kChestImpulse = 10.0f;

@@ -47,8 +47,8 @@ void LevelHandler::Reflect(TypeBuilder<LevelHandler>& b) {
 
 bool LevelHandler::HasEntry(const char* array, size_t size, int level) const {
   if (level >= 0 && static_cast<size_t>(level) < size) return true;
-  GetEngine().GetLog().Warning("LevelHandler: level " + std::to_string(level) + " has no entry in " + array +
-                               " (" + std::to_string(size) + " entries); step skipped");
+  GetEngine().GetLog().Warning("LevelHandler: level " + std::to_string(level) + " has no entry in " + array + " (" +
+                               std::to_string(size) + " entries); step skipped");
   return false;
 }
 

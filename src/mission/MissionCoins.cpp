@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "core/SettingsKeys.h"
 #include "core/DataManager.h"
+#include "core/SettingsKeys.h"
 #include "platform/store/SettingsStore.h"
 
 namespace hedgerow {

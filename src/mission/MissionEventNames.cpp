@@ -19,7 +19,8 @@ std::string MissionEventNames::Name(int mode, int levelIndex, int storedChapter,
       return "Chapter_7_Level_" + level + suffix;
     case Mode::Car:
       return "Chapter_8_Level_" + level + suffix;
-    default: return "Chapter_" + std::to_string(storedChapter + 1) + "_Level_" + level + suffix;
+    default:
+      return "Chapter_" + std::to_string(storedChapter + 1) + "_Level_" + level + suffix;
   }
 }
 

@@ -6,8 +6,8 @@
 
 #include "audio/AudioManager.h"
 #include "core/Constants.h"
-#include "core/SettingsKeys.h"
 #include "core/DataManager.h"
+#include "core/SettingsKeys.h"
 #include "mission/BulletMover.h"
 #include "mission/ControlPanel.h"
 #include "mission/CoverSequence.h"
@@ -233,7 +233,8 @@ void MissionRules::CharacterRagdolled(CharacterDamage& /*character*/, GameObject
 void MissionRules::CharacterRemoved(CharacterDamage& /*character*/) {
   if (Constants::killCounter == Constants::totalEnemies)
     if (SceneUIManager* hud = Hud()) hud->GameComplete();
-  if (Constants::tempKillCounter != Constants::zombiesInCover || Constants::coverIndex == Constants::totalCovers) return;
+  if (Constants::tempKillCounter != Constants::zombiesInCover || Constants::coverIndex == Constants::totalCovers)
+    return;
   if (CoverSequence* covers = CoverSequence::Instance.Get()) covers->ActiveNextCover();
   if (AudioManager* audio = AudioManager::Instance.Get()) audio->StopBgMusic();
 }

@@ -2,9 +2,9 @@
 
 #include "core/AdsManager.h"
 #include "core/AdsUtility.h"
+#include "core/DataManager.h"
 #include "core/GameNumbers.h"
 #include "core/SettingsKeys.h"
-#include "core/DataManager.h"
 #include "mission/CoinDisplay.h"
 #include "mission/GrenadeReward.h"
 #include "mission/MissionCoins.h"
@@ -22,8 +22,8 @@ constexpr int kFreeCoins = 100;
 
 void RewardedVideo::Activated() {
   Unsubscribe();
-  completed_ = GetEngine().GetServices().Ads().RewardedCompleted.Subscribe(
-      [this](const AdEvent&) { RewardedVideoComplete(); });
+  completed_ =
+      GetEngine().GetServices().Ads().RewardedCompleted.Subscribe([this](const AdEvent&) { RewardedVideoComplete(); });
 }
 
 void RewardedVideo::Deactivated() { Unsubscribe(); }

@@ -6,10 +6,10 @@
 #include "core/Constants.h"
 #include "core/CoreRuntime.h"
 #include "core/CustomAnalytics.h"
+#include "core/DataManager.h"
 #include "core/GameNumbers.h"
 #include "core/RemoteValues.h"
 #include "core/SettingsKeys.h"
-#include "core/DataManager.h"
 #include "language/LanguageSwitch.h"
 #include "mission/LookControl.h"
 #include "mission/MissionCoins.h"
@@ -581,8 +581,7 @@ void SceneUIManager::Revive_Video() {
 }
 
 void SceneUIManager::Double_Coins() {
-  const int bonus =
-      Constants::killCounter * kDoubleCoinsPerKill + Constants::headShotCounter * kDoubleCoinsPerHeadShot;
+  const int bonus = Constants::killCounter * kDoubleCoinsPerKill + Constants::headShotCounter * kDoubleCoinsPerHeadShot;
   MissionCoins::CreditTotalCoins(GetEngine().Store(), bonus);
   SetText(totalScoreText, kCounterPrefix + std::to_string(bonus));
 }
@@ -605,7 +604,7 @@ void SceneUIManager::AdMediator_onRewardedVideoAdCompletedEvent() {
   fpsPlayer = engine.FindObjectOfType<FPSPlayer>();
   engine.SetTimeScale(1.0);
   MissionCoins::CreditTotalCoins(GetEngine().Store(), Constants::killCounter * kWatchedCoinsPerKill +
-                   Constants::headShotCounter * kWatchedCoinsPerHeadShot);
+                                                          Constants::headShotCounter * kWatchedCoinsPerHeadShot);
   SetActive(doubleCoinsDialog, false);
   StartRoutine(waitForDialogue(1));
 }

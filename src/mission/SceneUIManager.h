@@ -29,12 +29,12 @@ class SceneUIManager : public Component, public RewardListener {
   static constexpr int kCoinsPerKill = 100;
   static constexpr int kCoinsPerHeadShot = 10;
   static constexpr int kCounterStep = 10;
-  static constexpr double kCounterTick = 0.1;    // real seconds between ticks
-  static constexpr double kCounterDelay = 1.5;   // real seconds before a count starts
-  static constexpr double kDialogDelay = 2.0;    // game seconds from the end to the dialog
-  static constexpr double kFreezeDelay = 3.0;    // game seconds from the dialog to the freeze
+  static constexpr double kCounterTick = 0.1;     // real seconds between ticks
+  static constexpr double kCounterDelay = 1.5;    // real seconds before a count starts
+  static constexpr double kDialogDelay = 2.0;     // game seconds from the end to the dialog
+  static constexpr double kFreezeDelay = 3.0;     // game seconds from the dialog to the freeze
   static constexpr double kHeadShotBanner = 3.0;  // game seconds the head-shot image stays
-  static constexpr double kBannerDelay = 1.0;    // game seconds before the small banner returns
+  static constexpr double kBannerDelay = 1.0;     // game seconds before the small banner returns
   // Rewarded videos.
   static constexpr int kDoubleCoinsPerKill = 210;
   static constexpr int kDoubleCoinsPerHeadShot = 20;
@@ -69,7 +69,7 @@ class SceneUIManager : public Component, public RewardListener {
   Ref<Toggle> autoFire;
   Ref<GameObject> nightModeEffect;
   Ref<GameObject> nightMode_BTN;
-  Ref<FPSPlayer> fPSPlayer;  // the on-foot player; the level set-up moves it off a vehicle
+  Ref<FPSPlayer> fPSPlayer;        // the on-foot player; the level set-up moves it off a vehicle
   Ref<Component> smoothMouseLook;  // the look component (SmoothMouseLook), see LookControl
   Ref<GameObject> mirrorEffect;
   Ref<GameObject> ad_Loading;  // carries the ad-loading overlay

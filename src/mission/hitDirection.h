@@ -10,8 +10,8 @@ class Image;
 class hitDirection : public Component {
  public:
   static inline Ref<hitDirection> instance;  // reads empty once its scene is gone
-  Ref<GameObject> target;  // the player
-  Ref<Image> direction;    // the arrow
+  Ref<GameObject> target;                    // the player
+  Ref<Image> direction;                      // the arrow
   Vec3 relativePos{0.0f};
   Quat rotation{1, 0, 0, 0};
   float rot = 0.0f;  // degrees

@@ -50,8 +50,7 @@ void m_Enemy_Example::Frame() {
       NextRate = time.gameTime + RateRotation;
     }
     ShowSightLine(true);
-    if (Canon)
-      Canon->SetLocalRotation(glm::slerp(Canon->LocalRotation(), QuatFromEuler(NextPos), Clamp01(dt)));
+    if (Canon) Canon->SetLocalRotation(glm::slerp(Canon->LocalRotation(), QuatFromEuler(NextPos), Clamp01(dt)));
   }
   SearchPlayer();
 }

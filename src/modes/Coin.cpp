@@ -15,8 +15,7 @@ void Coin::Reflect(TypeBuilder<Coin>& b) { b.Field("force", &Coin::force); }
 void Coin::FirstFrame() {
   body_ = GetComponent<Rigidbody>();
   audio_ = GetComponent<AudioSource>();
-  if (body_)
-    body_->AddForce(Vec3(0, 1, 0) * force * static_cast<float>(GetTime().fixedDeltaTime), ForceMode::Impulse);
+  if (body_) body_->AddForce(Vec3(0, 1, 0) * force * static_cast<float>(GetTime().fixedDeltaTime), ForceMode::Impulse);
 }
 
 void Coin::ContactEnter(const Contact& contact) {

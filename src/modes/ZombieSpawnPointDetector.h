@@ -18,9 +18,9 @@ class ZombieSpawnPointDetector : public Component {
   static inline Ref<ZombieSpawnPointDetector> instance;  // process-wide; reads empty once its scene is gone
 
   std::vector<Ref<GameObject>> zombiesSpawnPointList;  // in order of discovery
-  int totalSpawnPoints = 5;  // collection stops once the list holds more than this
-  bool once = false;         // collection has stopped
-  Ref<SphereCollider> sphereCollider;  // taken from its own object on the first frame
+  int totalSpawnPoints = 5;                            // collection stops once the list holds more than this
+  bool once = false;                                   // collection has stopped
+  Ref<SphereCollider> sphereCollider;                  // taken from its own object on the first frame
 
   void FirstFrame() override;
   void TriggerEnter(Collider& other) override;

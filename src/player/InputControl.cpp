@@ -17,12 +17,33 @@ namespace {
 
 // The device's input configuration for the player: every name polled below.
 const char* const kAxes[] = {"Xbox Dpad X", "Xbox Dpad Y"};
-const char* const kButtons[] = {"Left", "Right", "Forward", "Back", "Fire Mode", "Lean Left", "Lean Right",
-                                "Melee Attack", "Holster Weapon", "Drop Weapon", "Bullet Time",
-                                "Toggle Deadzone Aiming", "Help", "Main Menu", "Pause", "Select Next Weapon",
-                                "Select Previous Weapon", "Select Next Grenade", "Select Weapon 1",
-                                "Select Weapon 2", "Select Weapon 3", "Select Weapon 4", "Select Weapon 5",
-                                "Select Weapon 6", "Select Weapon 7", "Select Weapon 8", "Select Weapon 9",
+const char* const kButtons[] = {"Left",
+                                "Right",
+                                "Forward",
+                                "Back",
+                                "Fire Mode",
+                                "Lean Left",
+                                "Lean Right",
+                                "Melee Attack",
+                                "Holster Weapon",
+                                "Drop Weapon",
+                                "Bullet Time",
+                                "Toggle Deadzone Aiming",
+                                "Help",
+                                "Main Menu",
+                                "Pause",
+                                "Select Next Weapon",
+                                "Select Previous Weapon",
+                                "Select Next Grenade",
+                                "Select Weapon 1",
+                                "Select Weapon 2",
+                                "Select Weapon 3",
+                                "Select Weapon 4",
+                                "Select Weapon 5",
+                                "Select Weapon 6",
+                                "Select Weapon 7",
+                                "Select Weapon 8",
+                                "Select Weapon 9",
                                 "Select Weapon 0"};
 
 float Direction(bool negative, bool positive) {
@@ -57,8 +78,8 @@ void InputControl::FirstFrame() {
   Publish();
 }
 
-void InputControl::ReadPad(float axis, bool& lowHold, bool& highHold, bool& lowPress, bool& highPress,
-                           bool& lowState, bool& highState) {
+void InputControl::ReadPad(float axis, bool& lowHold, bool& highHold, bool& lowPress, bool& highPress, bool& lowState,
+                           bool& highState) {
   if (axis > 0.0f) {
     highHold = true;
     lowHold = false;
@@ -155,9 +176,9 @@ void InputControl::Frame() {
   selectNextPress = in.GetButtonDown(n.next);
   selectPrevPress = in.GetButtonDown(n.previous);
   selectGrenPress = in.GetButtonDown(n.nextGrenade);
-  bool* const numbered[] = {&selectWeap1Press, &selectWeap2Press, &selectWeap3Press, &selectWeap4Press,
-                            &selectWeap5Press, &selectWeap6Press, &selectWeap7Press, &selectWeap8Press,
-                            &selectWeap9Press};
+  bool* const numbered[] = {&selectWeap1Press, &selectWeap2Press, &selectWeap3Press,
+                            &selectWeap4Press, &selectWeap5Press, &selectWeap6Press,
+                            &selectWeap7Press, &selectWeap8Press, &selectWeap9Press};
   for (int i = 1; i <= 9; ++i) *numbered[i - 1] = in.GetButtonDown(n.weapon[i]);
   selectWeap0Press = in.GetButtonDown(n.weapon[0]);
   Publish();

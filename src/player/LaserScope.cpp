@@ -66,8 +66,8 @@ void LaserScope::ResetTarget() {
   TweenOptions local;
   local.local = true;
   for (int i = 0; i < count; ++i)
-    tweens.MoveTo(Ref<GameObject>(points->Child(static_cast<size_t>(i))), Vec3(0.0f),
-                  PlayerHitSpawnPointsConvergeSpeed, local);
+    tweens.MoveTo(Ref<GameObject>(points->Child(static_cast<size_t>(i))), Vec3(0.0f), PlayerHitSpawnPointsConvergeSpeed,
+                  local);
 }
 
 void LaserScope::Frame() {

@@ -28,8 +28,8 @@ constexpr float kFastCrossFade = 0.00025f;
 constexpr float kSprintClipSpeed = 1.5f;
 constexpr float kVerticalLowering = -1.2f;
 constexpr float kLowering = -0.4f;
-constexpr float kRaiseFrom = 0.3f;       // a weapon comes up from this far below
-constexpr float kOffhandReturn = 0.5f;   // an off-hand return starts its lock-out this far back
+constexpr float kRaiseFrom = 0.3f;      // a weapon comes up from this far below
+constexpr float kOffhandReturn = 0.5f;  // an off-hand return starts its lock-out this far back
 constexpr float kDropTorque = 7.0f;
 
 Animation* AnimationOf(GameObject* object) { return object ? object->GetComponent<Animation>() : nullptr; }
@@ -299,7 +299,8 @@ void PlayerWeapons::HandleInput(float now) {
   if (!thirdPerson && GetTime().timeScale > 0.0) {
     if (in.mouseWheel < 0.0f || in.selectPrevPress || in.xboxDpadLeftPress) {
       if (const int slot = ScanPrevious(); slot >= 0) StartRoutine(SelectWeapon(slot, false, false));
-    } else if (in.mouseWheel > 0.0f || in.selectNextPress || in.xboxDpadRightPress || (dropWeapon && totalWeapons > 0)) {
+    } else if (in.mouseWheel > 0.0f || in.selectNextPress || in.xboxDpadRightPress ||
+               (dropWeapon && totalWeapons > 0)) {
       if (const int slot = ScanNext(); slot >= 0) StartRoutine(SelectWeapon(slot, false, false));
     }
   }
@@ -409,7 +410,8 @@ Routine PlayerWeapons::SelectWeapon(int index, bool isOffhandThrow, bool endOffh
       }
 
   if (time.TimeSinceLevelLoad() > kInputAfter) {
-    if (sights) sights->switchMove = current && current->verticalWeapon && !isOffhandThrow ? kVerticalLowering : kLowering;
+    if (sights)
+      sights->switchMove = current && current->verticalWeapon && !isOffhandThrow ? kVerticalLowering : kLowering;
     co_await WaitForSeconds(kLowerTime);
     // Anything may have gone meanwhile.
     walker = FPSWalkerComponent.Get();

@@ -23,13 +23,13 @@ class WeaponBehavior;
 // Slot 0 is the empty hand; slot g + 1 holds menu gun g. Times are game time.
 class PlayerWeapons : public Component, public WeaponInventory {
  public:
-  static constexpr float kSwitchLockout = 0.87f;      // no input for this long after a switch begins
+  static constexpr float kSwitchLockout = 0.87f;  // no input for this long after a switch begins
   static constexpr float kSprintSwitchLockout = 0.44f;
-  static constexpr float kGrenadeDisplay = 2.0f;      // the grenade display lasts this long
-  static constexpr double kSoundAfter = 1.0;          // level time before change sounds play
-  static constexpr double kInputAfter = 2.0;          // level time before input and the lowering wait
+  static constexpr float kGrenadeDisplay = 2.0f;  // the grenade display lasts this long
+  static constexpr double kSoundAfter = 1.0;      // level time before change sounds play
+  static constexpr double kInputAfter = 2.0;      // level time before input and the lowering wait
   static constexpr double kLowerTime = 0.2;
-  static constexpr double kStartHold = 2.5;           // the next-weapon hold of the set-up
+  static constexpr double kStartHold = 2.5;  // the next-weapon hold of the set-up
   static constexpr double kClaimDelay = 2.7;
 
   Ref<GameObject> playerObj;
@@ -45,8 +45,8 @@ class PlayerWeapons : public Component, public WeaponInventory {
   Ref<Animation> CurWeaponObjAnimationComponent;
   Ref<Animation> CameraAnimationComponent;
   int firstWeapon = 0;
-  int maxWeapons = 10;    // the framework's pick-ups read it
-  int backupWeapon = 1;   // taken after the last weapon is dropped; never droppable or counted
+  int maxWeapons = 10;   // the framework's pick-ups read it
+  int backupWeapon = 1;  // taken after the last weapon is dropped; never droppable or counted
   int grenadeWeapon = 0;
   int totalWeapons = 0;
   int currentWeapon = 0;

@@ -170,8 +170,6 @@ void Consent::InitEveryThingAfterConsent(int ConsentValue) {
   log.Info("Init with Value: " + std::to_string(ConsentValue));
 }
 
-void Consent::initializeThirdParties() {
-  GetEngine().GetServices().Ads().LoadRewarded(AdsManager::kRewardedPlacement);
-}
+void Consent::initializeThirdParties() { GetEngine().GetServices().Ads().LoadRewarded(AdsManager::kRewardedPlacement); }
 
 }  // namespace hedgerow

@@ -19,8 +19,8 @@ class FakeLoadingAdHandler : public Component {
   Ref<GameObject> nativeAD_GB;       // where the native ad is laid out
   float timeToEnable_Cross_BTN = 0;  // real seconds before the continue button shows
   Ref<GameObject> tapToContinue_BTN;
-  float time = 0;      // reset on opening; nothing reads it
-  float fillTime = 0;  // reset on opening; nothing reads it
+  float time = 0;       // reset on opening; nothing reads it
+  float fillTime = 0;   // reset on opening; nothing reads it
   int nativeIndex = 0;  // placement of the native ad shown, hidden on closing
 
   // Set by the screen that opens the overlay; both stay set after they ran.

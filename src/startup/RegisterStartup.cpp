@@ -6,15 +6,15 @@
 #include "startup/FakeLoadingAdHandler.h"
 #include "startup/GDPR_InitializeOnGameStart.h"
 #include "startup/GDRPPopupCallbacks.h"
+#include "startup/GameManager.h"
 #include "startup/OnDisable_.h"
 #include "startup/OnEnable_.h"
+#include "startup/SceneManager.h"
 #include "startup/Splash.h"
 #include "startup/SplashMusic.h"
 #include "startup/SplashScene.h"
 #include "startup/Splash_Script.h"
 #include "startup/VideoSplash.h"
-#include "startup/GameManager.h"
-#include "startup/SceneManager.h"
 
 namespace hedgerow {
 

@@ -13,20 +13,20 @@ constexpr float kLoadedProgress = 0.9f;
 void SceneManager::Created() { Instance = this; }
 
 void SceneManager::LoadNewSceneAsychronous(const std::string& sceneName, const std::string& sceneActivationInputKey,
-                                            bool activateSceneAfterLoading) {
+                                           bool activateSceneAfterLoading) {
   StartRoutine(LoadAsync(sceneName, -1, sceneActivationInputKey, activateSceneAfterLoading));
 }
 
 void SceneManager::LoadNewSceneAsychronous(int sceneIndex, const std::string& sceneActivationInputKey,
-                                            bool activateSceneAfterLoading) {
+                                           bool activateSceneAfterLoading) {
   StartRoutine(LoadAsync("", sceneIndex, sceneActivationInputKey, activateSceneAfterLoading));
 }
 
 Routine SceneManager::LoadAsync(std::string sceneName, int sceneIndex, std::string key, bool activate) {
   co_await NextFrame();
   Engine& engine = GetEngine();
-  std::shared_ptr<AsyncLoad> load = sceneIndex >= 0 ? engine.LoadSceneAsync(sceneIndex)
-                                                    : engine.LoadSceneAsync(sceneName);
+  std::shared_ptr<AsyncLoad> load =
+      sceneIndex >= 0 ? engine.LoadSceneAsync(sceneIndex) : engine.LoadSceneAsync(sceneName);
   if (!load) co_return;  // the engine has logged the missing scene
   load->allowSceneActivation = false;
   load_ = load;

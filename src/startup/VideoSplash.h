@@ -12,8 +12,8 @@ class VideoSplash : public Component {
   static constexpr double kAfterVideoSeconds = 2.0;  // game time
   static constexpr const char* kNextScene = "MainMenu";
 
-  Ref<GameObject> videoPlayer;       // the object that shows the video
-  float videoClipLength = 0.0f;      // seconds
+  Ref<GameObject> videoPlayer;               // the object that shows the video
+  float videoClipLength = 0.0f;              // seconds
   std::string sceneNameToLoad = "MainMenu";  // kept for the scene files; the menu is always next
 
   void FirstFrame() override;

@@ -57,8 +57,7 @@ struct Peers : Trackable, RewardListener {
 
 const std::vector<std::string> kShownAndLoaded = {"IsRewardedAvailable placement=11 -> true",
                                                   "ShowRewarded placement=11", "LoadRewarded placement=11"};
-const std::vector<std::string> kOnlyLoaded = {"IsRewardedAvailable placement=11 -> false",
-                                              "LoadRewarded placement=11"};
+const std::vector<std::string> kOnlyLoaded = {"IsRewardedAvailable placement=11 -> false", "LoadRewarded placement=11"};
 
 }  // namespace
 
@@ -203,13 +202,17 @@ TEST(AdsManager, LogsEachNotificationUntilDestroyed) {
   EXPECT_TRUE(w.GetLog().Has("AdsManager: ad mediator initialized"));
 
   AdService& ads = w.Ads();
-  std::vector<const Event<const AdEvent&>*> events = {
-      &ads.InterstitialShown, &ads.InterstitialFailedToShow, &ads.InterstitialClosed, &ads.InterstitialClicked,
-      &ads.RewardedShown,     &ads.RewardedFailedToShow,     &ads.RewardedLoaded,     &ads.RewardedFailedToLoad,
-      &ads.RewardedClosed,    &ads.RewardedClicked,          &ads.RewardedCompleted,  &ads.BannerShown,
-      &ads.BannerRefreshed,   &ads.BannerFailedToShow,       &ads.BannerClicked,      &ads.IconClosed,
-      &ads.IconClicked,       &ads.IconShown,                &ads.IconRefreshed,      &ads.IconFailedToShow,
-      &ads.NativeShown,       &ads.NativeFailedToShow};
+  std::vector<const Event<const AdEvent&>*> events = {&ads.InterstitialShown,  &ads.InterstitialFailedToShow,
+                                                      &ads.InterstitialClosed, &ads.InterstitialClicked,
+                                                      &ads.RewardedShown,      &ads.RewardedFailedToShow,
+                                                      &ads.RewardedLoaded,     &ads.RewardedFailedToLoad,
+                                                      &ads.RewardedClosed,     &ads.RewardedClicked,
+                                                      &ads.RewardedCompleted,  &ads.BannerShown,
+                                                      &ads.BannerRefreshed,    &ads.BannerFailedToShow,
+                                                      &ads.BannerClicked,      &ads.IconClosed,
+                                                      &ads.IconClicked,        &ads.IconShown,
+                                                      &ads.IconRefreshed,      &ads.IconFailedToShow,
+                                                      &ads.NativeShown,        &ads.NativeFailedToShow};
   for (auto* event : events) EXPECT_EQ(event->HandlerCount(), 1u);
   EXPECT_EQ(ads.InitializationSucceeded.HandlerCount(), 1u);
 

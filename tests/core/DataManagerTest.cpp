@@ -8,8 +8,8 @@
 #include <string>
 
 #include "CoreFixture.h"
-#include "core/SettingsKeys.h"
 #include "core/DataManager.h"
+#include "core/SettingsKeys.h"
 
 using namespace hedgerow;
 
@@ -77,9 +77,9 @@ TEST(DataManager, RangeGuardsKeepOrDropWrites) {
     bool stored;
   };
   auto intProperty = [](void (DataManager::*set)(int), int (DataManager::*get)() const) {
-    return std::make_pair(std::function<void(DataManager&, double)>(
-                              [set](DataManager& d, double v) { (d.*set)(static_cast<int>(v)); }),
-                          std::function<double(const DataManager&)>([get](const DataManager& d) { return (d.*get)(); }));
+    return std::make_pair(
+        std::function<void(DataManager&, double)>([set](DataManager& d, double v) { (d.*set)(static_cast<int>(v)); }),
+        std::function<double(const DataManager&)>([get](const DataManager& d) { return (d.*get)(); }));
   };
   auto grenade = intProperty(&DataManager::SetGrenade, &DataManager::Grenade);
   auto armor = intProperty(&DataManager::SetArmorUpgradeValue, &DataManager::ArmorUpgradeValue);

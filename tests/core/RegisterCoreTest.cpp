@@ -14,8 +14,8 @@ TEST(RegisterCore, ScenesFindCoreComponentsAndTheirOperations) {
 
   const TypeInfo* ads = w.engine.Types().Find("AdsManager");
   ASSERT_NE(ads, nullptr);
-  for (const char* op : {"ShowBanner", "ShowBigBanner", "HideBanner", "ShowIntertititalAds", "HideNativeAds",
-                         "ShowRewarded"})
+  for (const char* op :
+       {"ShowBanner", "ShowBigBanner", "HideBanner", "ShowIntertititalAds", "HideNativeAds", "ShowRewarded"})
     EXPECT_NE(ads->FindOp(op), nullptr) << op;
 
   Component* data = w.engine.CreateObject("Data")->AddComponent(*w.engine.Types().Find("_DataManager"));

@@ -56,17 +56,34 @@ TEST(RemoteValues, EachFetchEndingWritesItsTwoLinesAndKeepsTheDefaultsOnFailure)
   };
   auto none = [](RemoteWorld&) {};
   const Case cases[] = {
-      {"malformed server file", "{ \"Mid1\": 0,", none, none,
-       {"RemoteConfig::Fetch encountered an error.", "RemoteConfig::Fetch failed for unknown reason"}, 1},
-      {"value of the wrong type", R"({"Mid1": "off"})", none, none,
-       {"RemoteConfig::Fetch encountered an error.", "RemoteConfig::Fetch failed for unknown reason"}, 1},
-      {"throttled", R"({"Mid1": 0})",
-       [](RemoteWorld& w) { w.Remote().SetThrottled(w.GetServices().Clock().UtcNow() + 60); }, none,
-       {"RemoteConfig::Fetch encountered an error.", "RemoteConfig::Fetch throttled until 2024-01-01T00:01:00Z"}, 1},
-      {"cancelled", R"({"Mid1": 0})", [](RemoteWorld& w) { w.Remote().HoldServer(true); },
+      {"malformed server file",
+       "{ \"Mid1\": 0,",
+       none,
+       none,
+       {"RemoteConfig::Fetch encountered an error.", "RemoteConfig::Fetch failed for unknown reason"},
+       1},
+      {"value of the wrong type",
+       R"({"Mid1": "off"})",
+       none,
+       none,
+       {"RemoteConfig::Fetch encountered an error.", "RemoteConfig::Fetch failed for unknown reason"},
+       1},
+      {"throttled",
+       R"({"Mid1": 0})",
+       [](RemoteWorld& w) { w.Remote().SetThrottled(w.GetServices().Clock().UtcNow() + 60); },
+       none,
+       {"RemoteConfig::Fetch encountered an error.", "RemoteConfig::Fetch throttled until 2024-01-01T00:01:00Z"},
+       1},
+      {"cancelled",
+       R"({"Mid1": 0})",
+       [](RemoteWorld& w) { w.Remote().HoldServer(true); },
        [](RemoteWorld& w) { w.Remote().Cancel(); },
-       {"RemoteConfig::Fetch canceled.", "RemoteConfig::Fetch failed for unknown reason"}, 1},
-      {"success", R"({"Mid1": 0})", none, none,
+       {"RemoteConfig::Fetch canceled.", "RemoteConfig::Fetch failed for unknown reason"},
+       1},
+      {"success",
+       R"({"Mid1": 0})",
+       none,
+       none,
        {"RemoteConfig::Fetch completed successfully!",
         "RemoteConfig::Remote data loaded and ready (last fetch time 2024-01-01T00:00:00Z)."},
        0},
@@ -83,8 +100,7 @@ TEST(RemoteValues, EachFetchEndingWritesItsTwoLinesAndKeepsTheDefaultsOnFailure)
     std::vector<std::string> seen;
     for (auto& line : w.GetLog().Lines()) {
       bool ours = line.text.rfind("RemoteConfig::", 0) == 0;
-      if (ours && line.text != "RemoteConfig::Fetching data..." &&
-          line.text.rfind("RemoteConfig::Getting", 0) != 0)
+      if (ours && line.text != "RemoteConfig::Fetching data..." && line.text.rfind("RemoteConfig::Getting", 0) != 0)
         seen.push_back(line.text);
     }
     EXPECT_EQ(seen, c.lines);
@@ -159,7 +175,8 @@ TEST(RemoteValues, ReadsDuringTheFetchSeeOneValueOrTheOther) {
   w.Values().iniliaze();
   bool fetched = false;
   for (int i = 0; i < 20000 && !w.GetLog().Has("RemoteConfig::Remote data loaded and ready (last fetch time "
-                                                "2024-01-01T00:00:00Z)."); ++i) {
+                                               "2024-01-01T00:00:00Z).");
+       ++i) {
     std::int64_t v = w.Long("Mid1");
     ASSERT_TRUE(v == 0 || v == 1) << v;
     if (fetched) {

@@ -108,12 +108,11 @@ TEST_F(SmallSceneWholeness, PassesWhenEveryGapIsExcusedAndReportsExcusesThatNoLo
 TEST_F(SmallSceneWholeness, LooksIntoTheTemplatesAScenePlacesAndThoseTheyPlace) {
   engine.GetContent().AddTemplate(
       "Shell", R"({"name": "Shell", "components": [{"type": "WeaponBehavior", "projectile": "template:Fuse"}]})");
-  engine.GetContent().AddTemplate(
-      "Fuse", R"({"name": "Fuse", "components": [{"type": "Delay"}], "children": [
+  engine.GetContent().AddTemplate("Fuse", R"({"name": "Fuse", "components": [{"type": "Delay"}], "children": [
         {"name": "Pin", "components": [{"type": "Button"}]}]})");
-  const auto problems =
-      Check(R"({"objects": [{"name": "Gun", "components": [{"type": "WeaponBehavior", "projectile": "template:Shell"}]}]})",
-            {"Delay", "RewardedVideo"}, {});
+  const auto problems = Check(
+      R"({"objects": [{"name": "Gun", "components": [{"type": "WeaponBehavior", "projectile": "template:Shell"}]}]})",
+      {"Delay", "RewardedVideo"}, {});
   EXPECT_THAT(problems, UnorderedElementsAre("template Fuse:Fuse/Pin: a control the player can use has no binding",
                                              "RewardedVideo: no shipped scene places this class"));
 }

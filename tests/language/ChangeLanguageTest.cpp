@@ -5,11 +5,38 @@ namespace hedgerow::languagetest {
 namespace {
 
 // What Update_Text translates, in its order: a label set twice shows up twice.
-const std::vector<std::string> kUpdateOrder = {
-    "Play", "Option", "MoreApps", "RateUs", "BackGunSelection", "LevelSelectionBack", "Buy", "Yes", "No",
-    "Would You Like To Exit", "Yes", "No", "Play", "Play",
-    "Reload", "Zoom", "Damage", "Ammo", "Reload", "Zoom", "Damage", "Ammo", "Reload", "Zoom", "Damage", "Ammo",
-    "Total Enemies", "Level", "Objectives", "Tips", "Maximum Reward", "Level"};
+const std::vector<std::string> kUpdateOrder = {"Play",
+                                               "Option",
+                                               "MoreApps",
+                                               "RateUs",
+                                               "BackGunSelection",
+                                               "LevelSelectionBack",
+                                               "Buy",
+                                               "Yes",
+                                               "No",
+                                               "Would You Like To Exit",
+                                               "Yes",
+                                               "No",
+                                               "Play",
+                                               "Play",
+                                               "Reload",
+                                               "Zoom",
+                                               "Damage",
+                                               "Ammo",
+                                               "Reload",
+                                               "Zoom",
+                                               "Damage",
+                                               "Ammo",
+                                               "Reload",
+                                               "Zoom",
+                                               "Damage",
+                                               "Ammo",
+                                               "Total Enemies",
+                                               "Level",
+                                               "Objectives",
+                                               "Tips",
+                                               "Maximum Reward",
+                                               "Level"};
 
 class ChangeLanguageTest : public LanguageTest {
  protected:
@@ -42,19 +69,39 @@ TEST_F(ChangeLanguageTest, GermanIsStoredTickedAndTheLabelsRewrittenInOrder) {
   EXPECT_EQ(Ticks(), std::vector<int>{9});
   EXPECT_EQ(TranslatedKeys(engine, mark), kUpdateOrder);
 
-  const std::vector<std::pair<std::string, std::string>> german = {
-      {"playMainMenu", "Spielen"}, {"setting", "Optionen"}, {"moreApps", "Weitere Apps"},
-      {"rateUS", "Bewerte uns"}, {"backGunSelection", "Zurück"}, {"backLevelSelection", "Zurück zu den Levels"},
-      {"buy", "Kaufen"}, {"yes", "Ja"}, {"no", "Nein"}, {"exitText", "Möchtest du das Spiel verlassen?"},
-      {"playLevelSelection", "Spielen"}, {"playGunSelection", "Spielen"},
-      {"reload", "Nachladen"}, {"zoom", "Vergrößerung"}, {"damage", "Schaden"}, {"ammo", "Munition"},
-      {"reload1", "Nachladen"}, {"zoom1", "Vergrößerung"}, {"damage1", "Schaden"}, {"ammo1", "Munition"},
-      {"reload2", "Nachladen"}, {"zoom2", "Vergrößerung"}, {"damage2", "Schaden"}, {"ammo2", "Munition"},
-      {"totalEnemies", "Feinde insgesamt"}, {"Level1", "Level"}, {"Objectives", "Ziele"}, {"tips", "Tipps"},
-      {"maximum_reward", "Höchste Belohnung"}, {"level", "Level"}};
+  const std::vector<std::pair<std::string, std::string>> german = {{"playMainMenu", "Spielen"},
+                                                                   {"setting", "Optionen"},
+                                                                   {"moreApps", "Weitere Apps"},
+                                                                   {"rateUS", "Bewerte uns"},
+                                                                   {"backGunSelection", "Zurück"},
+                                                                   {"backLevelSelection", "Zurück zu den Levels"},
+                                                                   {"buy", "Kaufen"},
+                                                                   {"yes", "Ja"},
+                                                                   {"no", "Nein"},
+                                                                   {"exitText", "Möchtest du das Spiel verlassen?"},
+                                                                   {"playLevelSelection", "Spielen"},
+                                                                   {"playGunSelection", "Spielen"},
+                                                                   {"reload", "Nachladen"},
+                                                                   {"zoom", "Vergrößerung"},
+                                                                   {"damage", "Schaden"},
+                                                                   {"ammo", "Munition"},
+                                                                   {"reload1", "Nachladen"},
+                                                                   {"zoom1", "Vergrößerung"},
+                                                                   {"damage1", "Schaden"},
+                                                                   {"ammo1", "Munition"},
+                                                                   {"reload2", "Nachladen"},
+                                                                   {"zoom2", "Vergrößerung"},
+                                                                   {"damage2", "Schaden"},
+                                                                   {"ammo2", "Munition"},
+                                                                   {"totalEnemies", "Feinde insgesamt"},
+                                                                   {"Level1", "Level"},
+                                                                   {"Objectives", "Ziele"},
+                                                                   {"tips", "Tipps"},
+                                                                   {"maximum_reward", "Höchste Belohnung"},
+                                                                   {"level", "Level"}};
   for (auto& [field, text] : german) EXPECT_EQ(Label(field), text) << field;
-  for (const char* kept : {"objective", "totalReward", "levelNumber", "loading", "Total_Enemies",
-                           "levelSelectionBack", "glassesText"})
+  for (const char* kept :
+       {"objective", "totalReward", "levelNumber", "loading", "Total_Enemies", "levelSelectionBack", "glassesText"})
     EXPECT_EQ(Label(kept), std::string("scene ") + kept) << "not one of the rewritten labels";
 }
 
@@ -74,9 +121,9 @@ TEST_F(ChangeLanguageTest, ANameTheServiceLacksKeepsThePreviousLanguage) {
     std::vector<int> ticks;
   };
   const Case cases[] = {
-      {"Klingon", {}},   // outside the table: every tick cleared
-      {"french", {}},    // names are matched exactly
-      {"French", {1}},   // in the table but without a translation file here: its tick shows
+      {"Klingon", {}},  // outside the table: every tick cleared
+      {"french", {}},   // names are matched exactly
+      {"French", {1}},  // in the table but without a translation file here: its tick shows
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

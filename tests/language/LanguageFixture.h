@@ -16,12 +16,43 @@ namespace hedgerow::languagetest {
 
 // The labels of ChangeLanguage, in declared order.
 inline const std::vector<std::string>& LabelFields() {
-  static const std::vector<std::string> fields = {
-      "playMainMenu", "moreApps", "rateUS", "setting", "buy", "backGunSelection", "playGunSelection",
-      "backLevelSelection", "playLevelSelection", "objective", "totalEnemies", "totalReward", "levelNumber",
-      "loading", "yes", "no", "exitText", "reload", "zoom", "damage", "ammo", "reload1", "zoom1", "damage1",
-      "ammo1", "reload2", "zoom2", "damage2", "ammo2", "Total_Enemies", "Level1", "Objectives", "tips",
-      "maximum_reward", "level", "levelSelectionBack", "glassesText"};
+  static const std::vector<std::string> fields = {"playMainMenu",
+                                                  "moreApps",
+                                                  "rateUS",
+                                                  "setting",
+                                                  "buy",
+                                                  "backGunSelection",
+                                                  "playGunSelection",
+                                                  "backLevelSelection",
+                                                  "playLevelSelection",
+                                                  "objective",
+                                                  "totalEnemies",
+                                                  "totalReward",
+                                                  "levelNumber",
+                                                  "loading",
+                                                  "yes",
+                                                  "no",
+                                                  "exitText",
+                                                  "reload",
+                                                  "zoom",
+                                                  "damage",
+                                                  "ammo",
+                                                  "reload1",
+                                                  "zoom1",
+                                                  "damage1",
+                                                  "ammo1",
+                                                  "reload2",
+                                                  "zoom2",
+                                                  "damage2",
+                                                  "ammo2",
+                                                  "Total_Enemies",
+                                                  "Level1",
+                                                  "Objectives",
+                                                  "tips",
+                                                  "maximum_reward",
+                                                  "level",
+                                                  "levelSelectionBack",
+                                                  "glassesText"};
   return fields;
 }
 
@@ -41,9 +72,12 @@ inline std::string PanelScene() {
     tickRefs += std::string(i ? "," : "") + R"("@Ticks/)" + n + R"(")";
   }
   return R"({"objects": [
-    {"name": "Canvas", "children": [)" + labels + R"(]},
-    {"name": "Ticks", "children": [)" + ticks + R"(]},
-    {"name": "Panel", "components": [{"type": "ChangeLanguage", "tickImages": [)" + tickRefs + "]" + fields + "}]}]}";
+    {"name": "Canvas", "children": [)" +
+         labels + R"(]},
+    {"name": "Ticks", "children": [)" +
+         ticks + R"(]},
+    {"name": "Panel", "components": [{"type": "ChangeLanguage", "tickImages": [)" +
+         tickRefs + "]" + fields + "}]}]}";
 }
 
 // A content folder per test with two small tables: English, and German for the panel's keys.
@@ -85,7 +119,9 @@ class LanguageTest : public ::testing::Test {
   }
   void Start() { Start(engine); }
 
-  std::string Label(const std::string& field) { return engine.FindByPath("Canvas/" + field)->GetComponent<Text>()->text; }
+  std::string Label(const std::string& field) {
+    return engine.FindByPath("Canvas/" + field)->GetComponent<Text>()->text;
+  }
   // Indices of the ticks shown.
   std::vector<int> Ticks(Engine& e) {
     std::vector<int> shown;

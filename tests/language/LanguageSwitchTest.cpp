@@ -7,7 +7,7 @@ namespace {
 class LanguageSwitchTest : public LanguageTest {};
 
 TEST_F(LanguageSwitchTest, NamesFollowTheTickOrder) {
-  const std::vector<std::string> order = {"Spanish", "French",     "Chinese", "Russian", "Hindi",  "Japanese",
+  const std::vector<std::string> order = {"Spanish",    "French", "Chinese", "Russian", "Hindi",  "Japanese",
                                           "Portuguese", "Arabic", "Korean",  "German",  "English"};
   ASSERT_EQ(LanguageSwitch::Names().size(), order.size());
   for (size_t i = 0; i < order.size(); ++i) {

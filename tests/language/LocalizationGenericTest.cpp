@@ -12,13 +12,14 @@ class LocalizationGenericTest : public LanguageTest {
 TEST_F(LocalizationGenericTest, ShowsTheTextOfTheSelectedLanguageEveryFrame) {
   std::string fields;
   const std::vector<std::pair<std::string, std::string>> byLanguage = {
-      {"English", "englishText"}, {"Arabic", "arabicText"},       {"Chinese", "ChineseText"},
-      {"French", "FrenchText"},   {"German", "germanText"},       {"Hindi", "hindiText"},
-      {"Japanese", "JapaneseText"}, {"Korean", "koreanText"},     {"Portuguese", "PortugueseText"},
-      {"Russian", "RussianText"}, {"Spanish", "SpanishText"}};
+      {"English", "englishText"},   {"Arabic", "arabicText"},  {"Chinese", "ChineseText"},
+      {"French", "FrenchText"},     {"German", "germanText"},  {"Hindi", "hindiText"},
+      {"Japanese", "JapaneseText"}, {"Korean", "koreanText"},  {"Portuguese", "PortugueseText"},
+      {"Russian", "RussianText"},   {"Spanish", "SpanishText"}};
   for (auto& [language, field] : byLanguage) fields += R"(, ")" + field + R"(": "text of )" + language + R"(")";
   engine.GetContent().AddScene("Label", R"({"objects": [{"name": "Label", "components": [
-    {"type": "Text", "text": "scene"}, {"type": "LocalizationGeneric")" + fields + "}]}]}");
+    {"type": "Text", "text": "scene"}, {"type": "LocalizationGeneric")" +
+                                            fields + "}]}]}");
   ASSERT_TRUE(engine.LoadScene("Label"));
   engine.Step(0);
   Text* label = engine.FindByPath("Label")->GetComponent<Text>();

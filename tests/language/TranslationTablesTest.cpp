@@ -69,7 +69,8 @@ TEST_F(TranslationTablesTest, EveryTextTheGameAsksForIsTranslatedInEveryLanguage
   for (const std::string& language : LanguageSwitch::Names()) {
     SCOPED_TRACE(language);
     size_t mark = shipped.GetServices().Journal().Size();
-    shipped.FindByPath("Panel")->GetComponent<ChangeLanguage>()->CallOperation("Change_Language", Arg::String(language));
+    shipped.FindByPath("Panel")->GetComponent<ChangeLanguage>()->CallOperation("Change_Language",
+                                                                               Arg::String(language));
     EXPECT_EQ(service.CurrentLanguage(), language);
     EXPECT_EQ(shipped.Store().GetString("Language"), language);
     EXPECT_EQ(Ticks(shipped), std::vector<int>{LanguageSwitch::IndexOf(language)});

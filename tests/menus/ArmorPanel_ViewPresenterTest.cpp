@@ -44,11 +44,10 @@ TEST_F(ArmorShop, UpgradeIsRefusedOrBoughtByTheCoins) {
     bool refused;
   };
   const Case cases[] = {
-      {3, 250, 3, 250, "PRICE : 300", true},   // one level costs 100 x the level
-      {1, 100, 2, 0, "PRICE : 200", false},    // exactly enough
-      {2, 99, 2, 99, "PRICE : 200", true},     // one coin short
-      {3, 1000, 4, 700, "PRICE : 400", false},
-      {4, 400, 5, 0, "FULLY UPGRADED", false},
+      {3, 250, 3, 250, "PRICE : 300", true},  // one level costs 100 x the level
+      {1, 100, 2, 0, "PRICE : 200", false},   // exactly enough
+      {2, 99, 2, 99, "PRICE : 200", true},    // one coin short
+      {3, 1000, 4, 700, "PRICE : 400", false}, {4, 400, 5, 0, "FULLY UPGRADED", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " with " << c.coins);

@@ -72,15 +72,14 @@ TEST_P(BeforeGameUIHandlerSlide, PlaysOnePanelInAndTheOtherOutFromItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Classic, BeforeGameUIHandlerSlide,
-    ::testing::Values(
-        SlideCase{"PlayButton", &Handler::PlayButton, "UI/Guns", Handler::kGunSelectionClip, "UI/Main",
-                  Handler::kMainMenuClip, 1},
-        SlideCase{"GunSelectionBack", &Handler::GunSelectionBack, "UI/Main", Handler::kMainMenuClip, "UI/Guns",
-                  Handler::kGunSelectionClip, 0},
-        SlideCase{"GunSelectionPlay", &Handler::GunSelectionPlay, "UI/Levels", Handler::kLevelSelectionClip,
-                  "UI/Guns", Handler::kGunSelectionClip, 0},
-        SlideCase{"LevelSelectionBack", &Handler::LevelSelectionBack, "UI/Guns", Handler::kGunSelectionClip,
-                  "UI/Levels", Handler::kLevelSelectionClip, 1}),
+    ::testing::Values(SlideCase{"PlayButton", &Handler::PlayButton, "UI/Guns", Handler::kGunSelectionClip, "UI/Main",
+                                Handler::kMainMenuClip, 1},
+                      SlideCase{"GunSelectionBack", &Handler::GunSelectionBack, "UI/Main", Handler::kMainMenuClip,
+                                "UI/Guns", Handler::kGunSelectionClip, 0},
+                      SlideCase{"GunSelectionPlay", &Handler::GunSelectionPlay, "UI/Levels",
+                                Handler::kLevelSelectionClip, "UI/Guns", Handler::kGunSelectionClip, 0},
+                      SlideCase{"LevelSelectionBack", &Handler::LevelSelectionBack, "UI/Guns",
+                                Handler::kGunSelectionClip, "UI/Levels", Handler::kLevelSelectionClip, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BeforeGameUIHandlerTest, PlayButtonRefreshesTheGunScreensButtons) {
@@ -148,8 +147,7 @@ struct LoadingCase {
   const char* loading;
 };
 
-class BeforeGameUIHandlerLoading : public BeforeGameUIHandlerTest,
-                                   public ::testing::WithParamInterface<LoadingCase> {};
+class BeforeGameUIHandlerLoading : public BeforeGameUIHandlerTest, public ::testing::WithParamInterface<LoadingCase> {};
 
 TEST_P(BeforeGameUIHandlerLoading, ShowsTheLevelsPictureATipAndTheTranslatedWord) {
   const LoadingCase& c = GetParam();
@@ -171,12 +169,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LoadingCase{"TenthLevelHasItsOwnPicture", 9, "English", {"Plain tip"}, "UI/Loading2", "Plain tip", "Loading"},
         LoadingCase{"OtherLevels", 8, "English", {"Plain tip"}, "UI/Loading1", "Plain tip", "Loading"},
-        LoadingCase{"KnownTipIsTranslated", 0, "French", {"Take head shots to earn maximum coins..."}, "UI/Loading1",
-                    "Visez la tete...", "Chargement"},
-        LoadingCase{"GlassesTipIsTranslated", 10, "French", {"Use special glasses to see hidden enemies..."},
-                    "UI/Loading1", "Utilisez les lunettes...", "Chargement"},
-        LoadingCase{"OtherTipsStayAsWritten", 9, "French", {"Reload behind cover"}, "UI/Loading2",
-                    "Reload behind cover", "Chargement"},
+        LoadingCase{"KnownTipIsTranslated",
+                    0,
+                    "French",
+                    {"Take head shots to earn maximum coins..."},
+                    "UI/Loading1",
+                    "Visez la tete...",
+                    "Chargement"},
+        LoadingCase{"GlassesTipIsTranslated",
+                    10,
+                    "French",
+                    {"Use special glasses to see hidden enemies..."},
+                    "UI/Loading1",
+                    "Utilisez les lunettes...",
+                    "Chargement"},
+        LoadingCase{"OtherTipsStayAsWritten",
+                    9,
+                    "French",
+                    {"Reload behind cover"},
+                    "UI/Loading2",
+                    "Reload behind cover",
+                    "Chargement"},
         LoadingCase{"NoTips", 0, "English", {}, "UI/Loading1", "", "Loading"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -197,9 +210,10 @@ TEST_F(BeforeGameUIHandlerTest, LinksOpenTheirPagesWithoutASound) {
   const int clicks = Clicks();
   Ui().MoreApps();
   Ui().RateUs();
-  EXPECT_EQ(engine.GetServices().Application().OpenedUrls(),
-            (std::vector<std::string>{"https://hedgerow.example/more",
-                                      AdsUtility::storeWebHost + "/store/apps/details?id=com.hedgerow.classic%26x%3D1"}));
+  EXPECT_EQ(
+      engine.GetServices().Application().OpenedUrls(),
+      (std::vector<std::string>{"https://hedgerow.example/more",
+                                AdsUtility::storeWebHost + "/store/apps/details?id=com.hedgerow.classic%26x%3D1"}));
   EXPECT_EQ(Clicks(), clicks);
 }
 

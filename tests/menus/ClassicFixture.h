@@ -140,12 +140,17 @@ inline std::string ClassicScene(const std::vector<std::string>& tips = {"Tip one
                 {"tipsText", "@UI/Tip:Text"},
                 {"loadingText", "@UI/LoadingText:Text"}}}},
              {"children",
-              {Panel("Main", BeforeGameUIHandler::kMainMenuClip), gunsPanel, levelsPanel,
-               Panel("Options", BeforeGameUIHandler::kDialogClip), Panel("Exit", BeforeGameUIHandler::kDialogClip),
+              {Panel("Main", BeforeGameUIHandler::kMainMenuClip),
+               gunsPanel,
+               levelsPanel,
+               Panel("Options", BeforeGameUIHandler::kDialogClip),
+               Panel("Exit", BeforeGameUIHandler::kDialogClip),
                {{"name", "GunsModel"}, {"active", false}},
                {{"name", "Loading1"}, {"active", false}},
                {{"name", "Loading2"}, {"active", false}},
-               Label("Cash"), Label("Tip"), Label("LoadingText")}}};
+               Label("Cash"),
+               Label("Tip"),
+               Label("LoadingText")}}};
 
   Json scene = {{"objects",
                  {{{"name", "Audio"},

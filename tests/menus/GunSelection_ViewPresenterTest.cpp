@@ -262,8 +262,8 @@ TEST_F(GunShop, PlayLoadsTheModesSceneOneSecondLater) {
     EXPECT_EQ(Events(before), std::vector<std::string>{"Gun_Slectn_Play_Btn_Clik_Rifle"});
     EXPECT_TRUE(Journal().Has("ShowNative", "placement=3 anchor=Canvas/NativeArea"));
     EXPECT_TRUE(Journal().Has("ShowInterstitial", "placement=2"));
-    EXPECT_TRUE(Journal().Has("ShowBanner", "view=" + std::to_string(AdsManager::Instance->SecondBannerView()) +
-                                                " placement=4"))
+    EXPECT_TRUE(Journal().Has("ShowBanner",
+                              "view=" + std::to_string(AdsManager::Instance->SecondBannerView()) + " placement=4"))
         << "the big banner";
 
     Run(0.95);

@@ -7,9 +7,9 @@
 #include "MenuFixture.h"
 #include "core/DataManager.h"
 
-using hedgerow::DataManager;
 using hedgerow::Button;
 using hedgerow::Constants;
+using hedgerow::DataManager;
 using hedgerow::EventTrigger;
 using hedgerow::Image;
 using hedgerow::SettingsKeys;

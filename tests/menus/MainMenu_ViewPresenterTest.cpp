@@ -4,8 +4,8 @@
 #include "MenuFixture.h"
 #include "core/DataManager.h"
 
-using hedgerow::DataManager;
 using hedgerow::AdsManager;
+using hedgerow::DataManager;
 using hedgerow::GameObject;
 using hedgerow::Key;
 using hedgerow::MainMenu_ViewPresenter;

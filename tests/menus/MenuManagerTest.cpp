@@ -4,8 +4,8 @@
 #include "MenuFixture.h"
 #include "core/DataManager.h"
 
-using hedgerow::DataManager;
 using hedgerow::Constants;
+using hedgerow::DataManager;
 using hedgerow::GameObject;
 using hedgerow::Ref;
 using hedgerow::RemoteValues;
@@ -154,7 +154,8 @@ TEST_F(MenuManager, ASceneTheContentLacksLeavesTheMenuAsItWasWithALogLine) {
     const std::string scene = mode == 1 ? "Scene_Gameplay_SnowForest" : "Scene_Gameplay";
     bool logged = false;
     for (auto& line : GetLog().Lines())
-      logged |= line.level == hedgerow::LogLevel::Warning && line.text.find(scene + " is not in the content") != std::string::npos;
+      logged |= line.level == hedgerow::LogLevel::Warning &&
+                line.text.find(scene + " is not in the content") != std::string::npos;
     EXPECT_TRUE(logged);
   }
 }

@@ -42,8 +42,8 @@ inline std::string ShopContentDir() {
 // One button binding of a scene file; `argument` is JSON, empty for none.
 inline std::string Bind(const std::string& target, const std::string& component, const std::string& operation,
                         const std::string& argument = "") {
-  std::string b = R"({"target": "@)" + target + R"(", "component": ")" + component + R"(", "operation": ")" +
-                  operation + "\"";
+  std::string b =
+      R"({"target": "@)" + target + R"(", "component": ")" + component + R"(", "operation": ")" + operation + "\"";
   if (!argument.empty()) b += R"(, "argument": )" + argument;
   return b + "}";
 }
@@ -105,13 +105,19 @@ inline std::string MenuScene(const std::string& tipsJson, int grenadePrice = 100
       {"name": "Name", "components": [{"type": "Text"}]},
       {"name": "Tips", "components": [{"type": "Text"}]},
       {"name": "Price", "components": [{"type": "Text"}]},
-      {"name": "Next", "components": [{"type": "Button", "onClick": [)" + Bind("Canvas/GunScreen", "GunSelection_ViewPresenter", "Gun_Change", "true") + R"(]}]},
-      {"name": "Previous", "components": [{"type": "Button", "onClick": [)" + Bind("Canvas/GunScreen", "GunSelection_ViewPresenter", "Gun_Change", "false") + R"(]}]},
-      {"name": "Equip", "components": [{"type": "Button", "onClick": [)" + Bind("Canvas/GunScreen", "GunSelection_ViewPresenter", "OnClick_GunEquip") + R"(]},
+      {"name": "Next", "components": [{"type": "Button", "onClick": [)" +
+         Bind("Canvas/GunScreen", "GunSelection_ViewPresenter", "Gun_Change", "true") + R"(]}]},
+      {"name": "Previous", "components": [{"type": "Button", "onClick": [)" +
+         Bind("Canvas/GunScreen", "GunSelection_ViewPresenter", "Gun_Change", "false") + R"(]}]},
+      {"name": "Equip", "components": [{"type": "Button", "onClick": [)" +
+         Bind("Canvas/GunScreen", "GunSelection_ViewPresenter", "OnClick_GunEquip") + R"(]},
         {"type": "Image", "sprite": "equip"}]},
-      {"name": "Buy", "components": [{"type": "Button", "onClick": [)" + Bind("Canvas/GunScreen", "GunSelection_ViewPresenter", "BuyFromCoins") + R"(]}]},
-      {"name": "Play", "components": [{"type": "Button", "onClick": [)" + Bind("Canvas/GunScreen", "GunSelection_ViewPresenter", "OnClick_PlayGunSelection") + R"(]}]},
-      {"name": "GrenadeVideo", "components": [{"type": "Button", "onClick": [)" + Bind("Canvas/GunScreen", "GunSelection_ViewPresenter", "Grenade_RewardedVideo") + R"(]}]},
+      {"name": "Buy", "components": [{"type": "Button", "onClick": [)" +
+         Bind("Canvas/GunScreen", "GunSelection_ViewPresenter", "BuyFromCoins") + R"(]}]},
+      {"name": "Play", "components": [{"type": "Button", "onClick": [)" +
+         Bind("Canvas/GunScreen", "GunSelection_ViewPresenter", "OnClick_PlayGunSelection") + R"(]}]},
+      {"name": "GrenadeVideo", "components": [{"type": "Button", "onClick": [)" +
+         Bind("Canvas/GunScreen", "GunSelection_ViewPresenter", "Grenade_RewardedVideo") + R"(]}]},
       {"name": "Lock"},
       {"name": "NotEnough", "active": false}, {"name": "Economy", "active": false},
       {"name": "Rewarded", "active": false,
@@ -123,16 +129,19 @@ inline std::string MenuScene(const std::string& tipsJson, int grenadePrice = 100
        "children": [
         {"name": "Fill", "components": [{"type": "Image", "fillAmount": 0}]},
         {"name": "Price", "components": [{"type": "Text"}]},
-        {"name": "Upgrade", "components": [{"type": "Button", "onClick": [)" + Bind("Canvas/GunScreen/Armor", "ArmorPanel_ViewPresenter", "Upgrade_Armor") + R"(]}]},
-        {"name": "Equip", "components": [{"type": "Button", "onClick": [)" + Bind("Canvas/GunScreen/Armor", "ArmorPanel_ViewPresenter", "Equip_Armor") + R"(]},
+        {"name": "Upgrade", "components": [{"type": "Button", "onClick": [)" +
+         Bind("Canvas/GunScreen/Armor", "ArmorPanel_ViewPresenter", "Upgrade_Armor") + R"(]}]},
+        {"name": "Equip", "components": [{"type": "Button", "onClick": [)" +
+         Bind("Canvas/GunScreen/Armor", "ArmorPanel_ViewPresenter", "Equip_Armor") + R"(]},
           {"type": "Image"}]}]},
       {"name": "Grenades", "active": false, "components": [{"type": "GrenadePanel_ViewPresenter",
         "grenadePrice": )" +
-           std::to_string(grenadePrice) + R"(,
+         std::to_string(grenadePrice) + R"(,
         "btn_grenadeBuy": "@Canvas/GunScreen/Grenades/Buy:Button", "text_grenadePrice": "@Canvas/GunScreen/Grenades/Price:Text",
         "text_grenadeCounter": "@Canvas/GunScreen/Grenades/Counter:Text", "grenadeFillImage": "@Canvas/GunScreen/Grenades/Fill:Image"}],
        "children": [
-        {"name": "Buy", "components": [{"type": "Button", "onClick": [)" + Bind("Canvas/GunScreen/Grenades", "GrenadePanel_ViewPresenter", "Buy_Grenade") + R"(]}]},
+        {"name": "Buy", "components": [{"type": "Button", "onClick": [)" +
+         Bind("Canvas/GunScreen/Grenades", "GrenadePanel_ViewPresenter", "Buy_Grenade") + R"(]}]},
         {"name": "Price", "components": [{"type": "Text"}]},
         {"name": "Counter", "components": [{"type": "Text"}]},
         {"name": "Fill", "components": [{"type": "Image", "fillAmount": 0}]}]}]}

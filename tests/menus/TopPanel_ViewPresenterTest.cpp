@@ -6,8 +6,8 @@
 #include "platform/audio/Audio.h"
 #include "platform/ui/Toggle.h"
 
-using hedgerow::DataManager;
 using hedgerow::Audio;
+using hedgerow::DataManager;
 using hedgerow::Image;
 using hedgerow::SettingsKeys;
 using hedgerow::Text;

@@ -21,10 +21,14 @@ struct LookCase {
 
 const AmbianceSettings& LookOf(const SceneUIManager& hud, Look look) {
   switch (look) {
-    case Look::Day: return hud.dayAmbiance;
-    case Look::Night: return hud.nightAmbiance;
-    case Look::Zombie: return hud.zombieModeAmbience;
-    case Look::NightMode: return hud.nightModeAmbience;
+    case Look::Day:
+      return hud.dayAmbiance;
+    case Look::Night:
+      return hud.nightAmbiance;
+    case Look::Zombie:
+      return hud.zombieModeAmbience;
+    case Look::NightMode:
+      return hud.nightModeAmbience;
   }
   return hud.dayAmbiance;
 }

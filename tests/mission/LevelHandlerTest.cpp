@@ -128,9 +128,17 @@ TEST_F(LevelHandler, SetsUpEachModeFromItsLevelEntries) {
       {5, 99, 4, {"FreeZombie", "Levels", "Stick"}, {"PreviousLevels", "FreeCivilian", "Sniper/S1"}, ""},
       {6, 99, 4, {"FreeCivilian", "Levels", "Stick"}, {"PreviousLevels", "FreeZombie", "Sniper/S1"}, ""},
       {7, 9, 10, soldierShown, soldierHidden, ""},
-      {8, 9, 10, {"FootTriggers/F1", "PreviousLevels", "FootControls"}, {"Levels", "FootTriggers/F0", "BikeControls"},
+      {8,
+       9,
+       10,
+       {"FootTriggers/F1", "PreviousLevels", "FootControls"},
+       {"Levels", "FootTriggers/F0", "BikeControls"},
        "Bike"},
-      {9, 9, 10, {"FootTriggers/F1", "PreviousLevels", "FootControls"}, {"Levels", "FootTriggers/F0", "CarControls"},
+      {9,
+       9,
+       10,
+       {"FootTriggers/F1", "PreviousLevels", "FootControls"},
+       {"Levels", "FootTriggers/F0", "CarControls"},
        "Car"},
       {10, 99, 4, untouchedShown, untouchedHidden, ""},
       {-1, 99, 4, untouchedShown, untouchedHidden, ""},
@@ -156,9 +164,9 @@ TEST_F(LevelHandler, ResetPlayerUsesTheSniperStartsOnlyInTheSniperChapter) {
     Vec3 position;
     Vec3 euler;
   };
-  for (const Case& c : {Case{2, {0, 20, 5}, {0, 180, 0}}, Case{0, {2, 0, 3}, {0, 90, 0}},
-                        Case{5, {2, 0, 3}, {0, 90, 0}}, Case{6, {2, 0, 3}, {0, 90, 0}},
-                        Case{9, {2, 0, 3}, {0, 90, 0}}}) {
+  for (const Case& c :
+       {Case{2, {0, 20, 5}, {0, 180, 0}}, Case{0, {2, 0, 3}, {0, 90, 0}}, Case{5, {2, 0, 3}, {0, 90, 0}},
+        Case{6, {2, 0, 3}, {0, 90, 0}}, Case{9, {2, 0, 3}, {0, 90, 0}}}) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
     Start(c.mode, 1);
     Level()->ResetPlayer();

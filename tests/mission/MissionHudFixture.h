@@ -13,8 +13,8 @@
 #include "core/Constants.h"
 #include "core/CoreRuntime.h"
 #include "core/CoreStatics.h"
-#include "core/RegisterCore.h"
 #include "core/DataManager.h"
+#include "core/RegisterCore.h"
 #include "mission/RegisterMissionHud.h"
 #include "mission/SceneUIManager.h"
 #include "platform/audio/Audio.h"
@@ -39,8 +39,8 @@ namespace hedgerow::test {
 
 // The dialog buttons of the HUD scene, each bound to SceneUIManager::ButtonPressed with itself.
 inline const std::vector<std::string>& HudButtonNames() {
-  static const std::vector<std::string> names = {"Pause", "Resume", "Restart", "Next", "Home",
-                                                 "Ok", "RestartNoAd", "HomeNoAd", "Other"};
+  static const std::vector<std::string> names = {"Pause", "Resume",      "Restart",  "Next", "Home",
+                                                 "Ok",    "RestartNoAd", "HomeNoAd", "Other"};
   return names;
 }
 
@@ -248,7 +248,7 @@ class MissionHudTest : public ::testing::Test {
 
   // Ad calls from the journal index on, without notifications or availability checks.
   std::vector<std::string> AdCalls(size_t since) const {
-    static const char* const kCalls[] = {"ShowBanner", "HideBanner", "ShowInterstitial", "ShowNative",
+    static const char* const kCalls[] = {"ShowBanner", "HideBanner",   "ShowInterstitial", "ShowNative",
                                          "HideNative", "ShowRewarded", "LoadRewarded"};
     std::vector<std::string> out;
     for (auto& e : const_cast<MissionHudTest*>(this)->Journal().Since(since)) {

@@ -27,8 +27,8 @@ class RewardedVideoPanel : public MissionHudTest {
 
 struct RewardCase {
   int getIndex;
-  int coins;       // from 1000
-  int totalCoins;  // from 50
+  int coins;        // from 1000
+  int totalCoins;   // from 50
   float hitPoints;  // from 10, out of 100
   int grenades;
   int refreshes;

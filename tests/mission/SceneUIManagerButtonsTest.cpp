@@ -15,7 +15,7 @@ struct ButtonCase {
   // Ad calls in order; "{S}" and "{B}" stand for the small and the big banner view.
   std::vector<std::string> ads;
   std::vector<std::string> events;
-  std::string scene;  // active scene a little later
+  std::string scene;                                  // active scene a little later
   std::vector<std::pair<std::string, bool>> objects;  // object path and whether it is active after
   bool hideBigBannerPending = false;
 };
@@ -41,24 +41,32 @@ std::vector<std::string> Expand(const std::vector<std::string>& calls, const std
 TEST_F(MissionButtons, EachButtonsTimeScaleDialogsAdsEventsAndScene) {
   const std::string native = "ShowNative placement=9 anchor=NativeAnchor";
   const std::vector<ButtonCase> cases = {
-      {"Pause", 1, 0,
+      {"Pause",
+       1,
+       0,
        {"H", "ShowInterstitial placement=9", "H", "ShowBanner {B} placement=9", native},
        {},
        "Hud",
        {{"HUD/PauseDialog", true}, {"Launcher/Crosshair", false}}},
-      {"Resume", 0, 1,
+      {"Resume",
+       0,
+       1,
        {"HideNative placement=9", "H", "H", "ShowBanner {S} placement=6"},
        {},
        "Hud",
        {{"HUD/PauseDialog", false}, {"Launcher/Crosshair", true}}},
       {"Restart", 0, 0, {"ShowInterstitial placement=5"}, {"Chapter_1_Level_4_Restart"}, "Hud", {}},
-      {"Next", 0, 1,
+      {"Next",
+       0,
+       1,
        {"H", "ShowBanner {B} placement=9", native},
        {"Chapter_1_Level_4_Next"},
        "MainMenu",
        {{"HUD/Loading", true}, {"HUD/Minimap", false}},
        true},
-      {"Home", 0, 0,
+      {"Home",
+       0,
+       0,
        {"ShowInterstitial placement=12", "H", "ShowBanner {B} placement=9", native},
        {"Chapter_1_Level_4_Home"},
        "MainMenu",
@@ -66,7 +74,9 @@ TEST_F(MissionButtons, EachButtonsTimeScaleDialogsAdsEventsAndScene) {
        true},
       {"Ok", 0, 1, {"H", "H", "ShowBanner {S} placement=6"}, {}, "Hud", {{"HUD/ObjectiveDialog", false}}},
       {"RestartNoAd", 0, 1, {"ShowInterstitial placement=5"}, {"Chapter_1_Level_4_Pause_Restart"}, "Hud", {}},
-      {"HomeNoAd", 0, 1,
+      {"HomeNoAd",
+       0,
+       1,
        {"ShowInterstitial placement=12", "H", "ShowBanner {B} placement=9", native},
        {"Chapter_1_Level_4_Pause_Home"},
        "MainMenu",

@@ -124,8 +124,8 @@ TEST_F(MissionWeaponClaim, WatchingTheVideoClaimsTheGunAndEquipsItInTheEarlyChap
     int chapter;
     bool equipsAtOnce;
   };
-  for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{5, true}, Case{6, true},
-                       Case{7, true}, Case{8, false}, Case{9, false}}) {
+  for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{5, true}, Case{6, true}, Case{7, true},
+                       Case{8, false}, Case{9, false}}) {
     SCOPED_TRACE("chapter " + std::to_string(c.chapter));
     WeaponsStandIn* recorder = nullptr;
     Store().SetInt("ChapterSelected", c.chapter);

@@ -36,11 +36,11 @@ TEST_F(MissionStart, FreezesBehindTheObjectiveDialogAndResetsTheMission) {
   EXPECT_TRUE(Sound().IsPlayingNow("gameplay_music_1"));
   EXPECT_EQ(Events(since), std::vector<std::string>{"Chapter_1_Level_4_Started"});
   // Menu natives and the banner go; a level past the first gets the big banner and the native.
-  EXPECT_EQ(AdCalls(since), Calls({{"HideNative placement=3", "HideNative placement=9"},
-                                   HideBanners(),
-                                   HideBanners(),
-                                   {"ShowBanner " + BigView() + " placement=9",
-                                    "ShowNative placement=9 anchor=NativeAnchor"}}));
+  EXPECT_EQ(AdCalls(since),
+            Calls({{"HideNative placement=3", "HideNative placement=9"},
+                   HideBanners(),
+                   HideBanners(),
+                   {"ShowBanner " + BigView() + " placement=9", "ShowNative placement=9 anchor=NativeAnchor"}}));
 
   // Auto fire starts off and the fire button works by hand.
   EXPECT_FALSE(Get<Toggle>("HUD/AutoFire")->IsOn());
@@ -54,12 +54,12 @@ TEST_F(MissionStart, FirstLevelSkipsTheTutorialAndSecondLevelRains) {
   Start(0, 0);
   EXPECT_FALSE(Active("HUD/Tutorial"));
   EXPECT_FALSE(Active("Rain"));
-  EXPECT_EQ(AdCalls(since), Calls({{"HideNative placement=3", "HideNative placement=9"},
-                                   HideBanners(),
-                                   HideBanners(),  // the big banner is hidden, then SkipTutorial
-                                   HideBanners(),
-                                   {"ShowBanner " + BigView() + " placement=9",
-                                    "ShowNative placement=9 anchor=NativeAnchor"}}));
+  EXPECT_EQ(AdCalls(since),
+            Calls({{"HideNative placement=3", "HideNative placement=9"},
+                   HideBanners(),
+                   HideBanners(),  // the big banner is hidden, then SkipTutorial
+                   HideBanners(),
+                   {"ShowBanner " + BigView() + " placement=9", "ShowNative placement=9 anchor=NativeAnchor"}}));
 
   Start(0, 1);
   EXPECT_TRUE(Active("Rain"));
@@ -134,11 +134,11 @@ TEST_F(MissionOutcome, ThreeKillsAndTwoHeadShotsScore320CountedInRealTimeWhileFr
   EXPECT_FALSE(Sound().IsPlayingNow("gameplay_music_1"));
   EXPECT_EQ(Sound().PlayCount("level_fail"), 1);  // the success screen's stinger slot
   EXPECT_EQ(Events(since), std::vector<std::string>{"Chapter_1_Level_4_Completed"});
-  EXPECT_EQ(AdCalls(since), Calls({{"ShowInterstitial placement=7"},
-                                   HideBanners(),
-                                   HideBanners(),
-                                   {"ShowBanner " + BigView() + " placement=9",
-                                    "ShowNative placement=9 anchor=NativeAnchor"}}));
+  EXPECT_EQ(AdCalls(since),
+            Calls({{"ShowInterstitial placement=7"},
+                   HideBanners(),
+                   HideBanners(),
+                   {"ShowBanner " + BigView() + " placement=9", "ShowNative placement=9 anchor=NativeAnchor"}}));
   EXPECT_EQ(Store().GetInt("LevelsUnlocked"), 1);
   EXPECT_FALSE(DataManager::Instance->IsFirstSession());
 

@@ -87,8 +87,7 @@ class ShotScene : public ::testing::Test {
     RegisterMissionHudComponents(types);
     RegisterMissionLevelComponents(types);
     RegisterMissionRulesComponents(types);
-    for (const char* clip : {"shot", "flesh", "marker", "pain", "death", "scream", "npcshot", "music",
-                             "bulletdeath"})
+    for (const char* clip : {"shot", "flesh", "marker", "pain", "death", "scream", "npcshot", "music", "bulletdeath"})
       Sound().RegisterClip(clip, 0.5);
     Store().SetInt(Constants::soundPref, 1);
     rules = std::make_shared<WatchedMissionRules>(engine);

@@ -3,12 +3,12 @@
 
 #include "ShotRulesFixture.h"
 #include "mission/BulletMover.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
 #include "mission/MissionRules.h"
 #include "mission/hitDirection.h"
 #include "platform/fps/Fps.h"
 #include "platform/fps/NpcAI.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/vehicles/RocketLauncher.h"
 
 namespace hedgerow::test {
@@ -318,10 +318,8 @@ TEST_F(ShotRules, AutoFireShootsATargetUnderTheCrosshairButNeverACompanion) {
     bool fires, red, hidesLauncherButton;
   };
   const Case cases[] = {
-      {"Enemy", "Flesh", true, true, true, true},
-      {"Tank", "Metal", true, true, true, true},
-      {"Companion", "Flesh", true, false, false, false},
-      {"Enemy", "Flesh", false, false, true, false},
+      {"Enemy", "Flesh", true, true, true, true},        {"Tank", "Metal", true, true, true, true},
+      {"Companion", "Flesh", true, false, false, false}, {"Enemy", "Flesh", false, false, true, false},
       {"Crate", "Untagged", true, false, false, false},
   };
   Begin();

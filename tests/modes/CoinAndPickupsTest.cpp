@@ -24,7 +24,8 @@ const char* kCoinText = R"({"name": "%s", "active": false, "components": [
 std::string CoinScene(bool civilianHandler, bool zombieHandler, bool coinAudio) {
   std::string handlers;
   if (civilianHandler)
-    handlers += R"({"name": "CivilianMode", "components": [{"type": "FreeModeHandler", "coinTextAnim": "@HUD/CivilianCoinText:Animator"}]},)";
+    handlers +=
+        R"({"name": "CivilianMode", "components": [{"type": "FreeModeHandler", "coinTextAnim": "@HUD/CivilianCoinText:Animator"}]},)";
   if (zombieHandler)
     handlers += R"({"name": "ZombieMode", "components": [{"type": "ZombieModeHandler", "totalZombiesToSpawn": 0,
       "coinTextAnim": "@HUD/ZombieCoinText:Animator"}]},)";
@@ -34,7 +35,8 @@ std::string CoinScene(bool civilianHandler, bool zombieHandler, bool coinAudio) 
   };
   return R"({"objects": [)" + handlers + R"(
     {"name": "Audio", "components": [{"type": "AudioSource"}, {"type": "AudioManager", "coinPickUpSound": "coin"}]},
-    {"name": "HUD", "children": [)" + text("CivilianCoinText") + "," + text("ZombieCoinText") + R"(]},
+    {"name": "HUD", "children": [)" +
+         text("CivilianCoinText") + "," + text("ZombieCoinText") + R"(]},
     {"name": "Coin", "position": [0, 0.5, 0], "components": [{"type": "Coin", "force": 0},
       {"type": "Rigidbody"}, {"type": "BoxCollider", "size": [0.4, 0.4, 0.4]})" +
          (coinAudio ? R"(, {"type": "AudioSource"})" : "") + R"(]}
@@ -195,7 +197,8 @@ TEST_F(ModesTest, AGameOverZoneEndsThePlayThroughWhenThePlayerEntersIt) {
       {"name": "HUD", "components": [{"type": "SceneUIManager", "gameOverDialogue": "@HUD/GameOver"}],
        "children": [{"name": "GameOver", "active": false}]},
       {"name": "Zone", "components": [{"type": "GameOverTrigger"}, {"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4]}]},
-      {"name": "Walker", "tag": ")") + tag + R"(", "position": [0, 0, -20], "components": [{"type": "CharacterMover"}]}
+      {"name": "Walker", "tag": ")") +
+         tag + R"(", "position": [0, 0, -20], "components": [{"type": "CharacterMover"}]}
     ]})");
     At("Walker")->SetPosition({0, 0, 0});
     Run(SceneUIManager::kDialogDelay + 0.1);
@@ -210,10 +213,13 @@ TEST_F(ModesTest, AParkedPropPlaysItsOwnParkingClip) {
     bool playing;
   };
   const std::vector<Case> cases = {
-      {"its own animation", R"({"type": "Animation", "clips": [{"name": "Idle", "length": 5}, {"name": "Parking", "length": 5}]},
-                               {"type": "PlayParkingAnimation"})", true},
+      {"its own animation",
+       R"({"type": "Animation", "clips": [{"name": "Idle", "length": 5}, {"name": "Parking", "length": 5}]},
+                               {"type": "PlayParkingAnimation"})",
+       true},
       {"one set in the scene", R"({"type": "Animation", "clips": [{"name": "Parking", "length": 5}]},
-                                  {"type": "PlayParkingAnimation", "m_Animation": "@Prop:Animation"})", false},
+                                  {"type": "PlayParkingAnimation", "m_Animation": "@Prop:Animation"})",
+       false},
       {"no animation", R"({"type": "PlayParkingAnimation"})", false},
   };
   for (const Case& c : cases) {

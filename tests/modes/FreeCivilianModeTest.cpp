@@ -24,9 +24,11 @@ namespace {
 // A walking civilian: its own trigger volume, a body part the shots hit, its coin as child 1.
 std::string CivilianJson(bool withMover, const std::string& extra = "") {
   std::string mover = withMover ? R"({"type": "PathMover", "path": "@Route:WaypointPath", "speed": 1, "startPoint": 1,
-      "reverse": true, "moveToPath": true},)" : "";
+      "reverse": true, "moveToPath": true},)"
+                                : "";
   return R"({"name": "Civilian", "layer": 26, "position": [5, 0, 20)" + extra + R"(],
-    "components": [)" + mover + R"(
+    "components": [)" +
+         mover + R"(
       {"type": "FreeModeCivilians", "health": 500, "myAniamtor": "@Civilian:Animator"},
       {"type": "Animator", "states": [{"name": "Walk"}, {"name": "Dead"}]},
       {"type": "BoxCollider", "isTrigger": true, "size": [1, 2, 1]},
@@ -56,7 +58,8 @@ std::string CivilianScene(bool withMover) {
     {"name": "Route", "components": [{"type": "WaypointPath", "curved": false}],
      "children": [{"name": "A", "position": [0, 0, 20]}, {"name": "B", "position": [0, 0, 40]},
                   {"name": "C", "position": [0, 0, 60]}]},
-    )" + CivilianJson(withMover) + R"(,
+    )" + CivilianJson(withMover) +
+         R"(,
     {"name": "Mode", "components": [{"type": "FreeModeHandler", "civilians": ["template:Civilian"],
       "reInstantiate_Time": 3, "playerPositions": ["@Starts/S0", "@Starts/S1"],
       "fpsPlayer": "@Player", "mainFpsPlayer": "@Player"}]}
@@ -119,8 +122,8 @@ TEST_F(FreeCivilianModeTest, ACivilianDiesOnTheSecondBodyHitOrOneBikeContact) {
     bool bike;
     bool dead;
   };
-  for (const Case& c : {Case{"one hit", 1, false, false}, Case{"two hits", 2, false, true},
-                        Case{"the bike", 0, true, true}}) {
+  for (const Case& c :
+       {Case{"one hit", 1, false, false}, Case{"two hits", 2, false, true}, Case{"the bike", 0, true, true}}) {
     SCOPED_TRACE(c.how);
     Sound().ClearJournal();
     Start();

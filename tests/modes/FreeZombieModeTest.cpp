@@ -47,7 +47,8 @@ std::string ZombieScene(int points, float reInstantiate = 2.0f) {
   std::string list;
   for (int p = 0; p < points; ++p)
     list += std::string(p ? "," : "") + R"({"name": "Point)" + std::to_string(p) + R"(", "tag": "ZombieSpawnPoint",
-      "position": [)" + std::to_string(10 + p) + R"(, 0, 10], "components": [{"type": "BoxCollider", "isTrigger": true}]})";
+      "position": [)" +
+            std::to_string(10 + p) + R"(, 0, 10], "components": [{"type": "BoxCollider", "isTrigger": true}]})";
   return R"({"objects": [
     {"name": "Ground", "components": [{"type": "NavArea", "size": [200, 200]}]},
     {"name": "Player", "tag": "Player", "position": [50, 0, 50],
@@ -56,11 +57,13 @@ std::string ZombieScene(int points, float reInstantiate = 2.0f) {
     {"name": "HUD", "components": [{"type": "SceneUIManager", "killCounterText": "@HUD/Kills:Text",
       "fpsPlayer": "@Player:FPSPlayer", "fPSPlayer": "@Player:FPSPlayer"}],
      "children": [{"name": "Kills", "components": [{"type": "Text"}]}]},
-    {"name": "Points", "children": [)" + list + R"(]},
+    {"name": "Points", "children": [)" +
+         list + R"(]},
     {"name": "Detector", "components": [{"type": "Rigidbody", "isKinematic": true, "useGravity": false},
       {"type": "SphereCollider", "isTrigger": true, "radius": 40}, {"type": "ZombieSpawnPointDetector"}]},
     {"name": "Mode", "components": [{"type": "ZombieModeHandler", "zombies": ["template:Zombie"],
-      "reInstantiate_Time": )" + std::to_string(reInstantiate) + R"(,
+      "reInstantiate_Time": )" +
+         std::to_string(reInstantiate) + R"(,
       "playerPositions": ["@Starts/S0"], "fpsPlayer": "@Player", "mainFpsPlayer": "@Player"}]}
   ]})";
 }
@@ -288,8 +291,8 @@ TEST_F(FreeZombieModeTest, AtExactlyTheAttackDistanceTheZombieKeepsItsLastState)
     bool wasAttacking;
     bool attacking;
   };
-  for (const Case& c : {Case{5.0f, true, true}, Case{5.0f, false, false}, Case{4.5f, false, true},
-                        Case{5.5f, true, false}}) {
+  for (const Case& c :
+       {Case{5.0f, true, true}, Case{5.0f, false, false}, Case{4.5f, false, true}, Case{5.5f, true, false}}) {
     SCOPED_TRACE(std::to_string(c.distance) + (c.wasAttacking ? " after attacking" : " after walking"));
     zombie->isAttacking = c.wasAttacking;
     zombie->m_Animator->SetBool("Attack", c.wasAttacking);

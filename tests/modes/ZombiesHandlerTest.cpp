@@ -31,12 +31,14 @@ std::string CoverScene(const std::vector<int>& covers, bool isChapter_1 = true) 
       points += std::string(p ? "," : "") + R"({"name": "P)" + std::to_string(p) + R"(", "position": [)" +
                 std::to_string(p) + R"(, 0, 1]})";
     list += std::string(c ? "," : "") + R"({"name": "Cover)" + std::to_string(c) + R"(", "active": false,
-      "position": [)" + std::to_string(kCoverSpacing * static_cast<float>(c)) + R"(, 0, 0],
+      "position": [)" +
+            std::to_string(kCoverSpacing * static_cast<float>(c)) + R"(, 0, 0],
       "components": [{"type": "MonsterTrigger", "zombies": ["template:Zombie"], "isChapter_1": )" +
             (isChapter_1 ? "true" : "false") + R"(,
                       "npcsToTrigger": ["@Npc"]},
                      {"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4]}, {"type": "MinimapMarker"}],
-      "children": [)" + points + "]}";
+      "children": [)" +
+            points + "]}";
   }
   return R"({"objects": [
     {"name": "Audio", "components": [{"type": "AudioSource"},
@@ -197,8 +199,9 @@ TEST_F(CoverModeTest, ACoverFiresOnceAndOnlyForThePlayerWhileItsFlagIsSet) {
     int entries;
     size_t spawned;
   };
-  for (const Case& c : {Case{"the player, twice", true, "Player", 2, 2}, Case{"an untagged body", true, "Untagged", 1, 0},
-                        Case{"flag cleared", false, "Player", 1, 0}}) {
+  for (const Case& c :
+       {Case{"the player, twice", true, "Player", 2, 2}, Case{"an untagged body", true, "Untagged", 1, 0},
+        Case{"flag cleared", false, "Player", 1, 0}}) {
     SCOPED_TRACE(c.what);
     Start({2, 2}, 4, c.isChapter_1);
     for (int i = 0; i < c.entries; ++i) Enter(0, c.tag);

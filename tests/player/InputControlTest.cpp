@@ -34,7 +34,7 @@ TEST(InputControlDeadzone, RescalesOutsideTheZone) {
     Vec2 stick;
     Vec2 expected;
   } cases[] = {
-      {{0.1f, 0.0f}, {0.0f, 0.0f}},  {{1.0f, 0.0f}, {1.0f, 0.0f}},   {{0.575f, 0.0f}, {0.5f, 0.0f}},
+      {{0.1f, 0.0f}, {0.0f, 0.0f}},     {{1.0f, 0.0f}, {1.0f, 0.0f}}, {{0.575f, 0.0f}, {0.5f, 0.0f}},
       {{0.0f, -0.575f}, {0.0f, -0.5f}}, {{0.6f, 0.8f}, {0.6f, 0.8f}}, {{0.1f, 0.1f}, {0.0f, 0.0f}},
       {{0.0f, 0.0f}, {0.0f, 0.0f}},
   };
@@ -64,7 +64,7 @@ TEST_F(InputControlTest, DirectionButtonsCancelAndAddToTheStick) {
     float stickY;
     float moveX, moveY;
   } cases[] = {
-      {true, true, false, false, 0.0f, 0.0f, 0.0f},   // opposite buttons cancel
+      {true, true, false, false, 0.0f, 0.0f, 0.0f},  // opposite buttons cancel
       {true, false, false, false, 0.0f, -1.0f, 0.0f},
       {false, true, false, false, 0.0f, 1.0f, 0.0f},
       {false, false, true, true, 0.0f, 0.0f, 0.0f},

@@ -27,8 +27,10 @@ std::string Scene(bool firing = true, const std::string& turnSpeed = "1000") {
   {"name": "Sniper", "position": [0, 1.7, 50], "children": [
     {"name": "Laser", "components": [{"type": "LineRenderer"}, {"type": "LaserScope",
       "mainCamTransform": "@Camera", "PlayerHitSpawnPoints": "@AimPoints", "positionOfLaserHitting": "@HitAt",
-      "laserLookAtTargetSpeed": )" + turnSpeed + R"(, "PlayerHitSpawnPointsConvergeSpeed": 1}]}],
-   "components": [)" + starter + R"(]},
+      "laserLookAtTargetSpeed": )" +
+         turnSpeed + R"(, "PlayerHitSpawnPointsConvergeSpeed": 1}]}],
+   "components": [)" +
+         starter + R"(]},
   {"name": "Audio", "components": [{"type": "AudioSource"},
     {"type": "AudioManager", "audioSource": "@Audio:AudioSource", "glassBreakSound": "glass"}]},
   {"name": "HUD", "components": [{"type": "SceneUIManager", "gameOverDialogue": "@HUD/GameOver",

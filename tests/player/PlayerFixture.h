@@ -60,7 +60,7 @@ class PlayerTest : public ::testing::Test {
   void Play(const std::string& json) {
     engine.GetContent().AddScene("Gameplay", json);
     ASSERT_TRUE(engine.LoadScene("Gameplay")) << LogText();
-    engine.Step(0.0);  // the load takes effect
+    engine.Step(0.0);     // the load takes effect
     engine.Step(kFrame);  // first frames
   }
   void Frames(int n) { engine.StepFrames(n, kFrame); }

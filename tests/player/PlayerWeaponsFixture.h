@@ -22,7 +22,8 @@ class PlayerWeaponsTest : public PlayerTest {
     std::string slots;
     for (int i = 0; i <= 6; ++i) {
       slots += R"({"name": "Slot)" + std::to_string(i) + R"(", "components": [{"type": "WeaponBehavior",
-        "haveWeapon": )" + (i == 0 ? "true" : "false") + R"(, "weaponDropObj": "template:Dropped",
+        "haveWeapon": )" +
+               (i == 0 ? "true" : "false") + R"(, "weaponDropObj": "template:Dropped",
         "readySound": "ready"}]},)";
     }
     return R"({"objects": [
@@ -38,7 +39,8 @@ class PlayerWeaponsTest : public PlayerTest {
        "grenadeOrder": ["@Player/Weapons/Grenade"]},
       {"type": "AudioSource"}, {"type": "AudioSource", "clip": "gunloop", "loop": true},
       {"type": "IronSights"}],
-     "children": [)" + slots + R"(
+     "children": [)" +
+           slots + R"(
        {"name": "Grenade", "components": [{"type": "WeaponBehavior", "haveWeapon": true, "cycleSelect": false,
          "addsToTotalWeaps": false, "throwOnRelease": true, "bulletsPerClip": 0, "projectile": "template:Thrown", "readyTime": 0.1}]}]}]}
 ]})";

@@ -16,9 +16,9 @@ TEST_F(PlayerWeaponsTest, ModeDecidesTheSlotsAndTheWeaponInHand) {
     int gun;
     std::vector<int> unlocked;
     int firstWeapon;
-    int inHand;                 // after the set-up's next-weapon hold
-    std::vector<int> owned;     // slots 0 .. 6
-    std::vector<int> cycling;   // owned slots that take part in cycling
+    int inHand;                // after the set-up's next-weapon hold
+    std::vector<int> owned;    // slots 0 .. 6
+    std::vector<int> cycling;  // owned slots that take part in cycling
   } cases[] = {
       // The chosen gun's slot is owned; the hold moves on from the empty hand to it.
       {0, 3, {}, 4, 4, {4}, {4}},
@@ -72,15 +72,12 @@ TEST_F(PlayerWeaponsTest, CyclingWrapsOverOwnedSlotsAndDirectChoiceGoesStraightT
     std::string button;
     int expected;
   } steps[] = {
-      {"Select Next Weapon", 3},
-      {"Select Next Weapon", 5},
+      {"Select Next Weapon", 3},     {"Select Next Weapon", 5},
       {"Select Next Weapon", 1},      // wraps; the empty hand lost its ownership on leaving it
       {"Select Previous Weapon", 5},  // wraps downward past the grenade, which does not cycle
-      {"Select Previous Weapon", 3},
-      {"Select Weapon 5", 5},
-      {"Select Weapon 2", 5},         // not owned: refused
-      {"Holster Weapon", 0},
-      {"Select Weapon 9", 0},         // beyond the slots: never chosen
+      {"Select Previous Weapon", 3}, {"Select Weapon 5", 5},
+      {"Select Weapon 2", 5},                                 // not owned: refused
+      {"Holster Weapon", 0},         {"Select Weapon 9", 0},  // beyond the slots: never chosen
       {"Select Weapon 1", 1},
   };
   for (const Step& s : steps) {
@@ -218,9 +215,9 @@ TEST_F(PlayerWeaponsTest, NextGrenadeShowsTheGrenadeThenReturns) {
 
 TEST_F(PlayerWeaponsTest, ChangeSoundAndLoweringWaitDependOnLevelTime) {
   struct Case {
-    double at;        // level time of the selection
+    double at;  // level time of the selection
     bool sound;
-    bool atOnce;      // the weapon is in hand in the same frame
+    bool atOnce;  // the weapon is in hand in the same frame
   } cases[] = {{0.5, false, true}, {1.5, true, true}, {2.6, true, false}};
   for (const Case& c : cases) {
     ResetStatics();

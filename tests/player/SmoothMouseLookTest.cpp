@@ -30,7 +30,7 @@ TEST(SmoothMouseLookClamp, KeepsTheSignedRemainderThenClamps) {
     float angle, min, max, expected;
   } cases[] = {
       {-370.0f, -85.0f, 85.0f, -10.0f}, {200.0f, -85.0f, 85.0f, 85.0f}, {370.0f, -360.0f, 360.0f, 10.0f},
-      {-100.0f, -85.0f, 85.0f, -85.0f}, {45.0f, -85.0f, 85.0f, 45.0f},   {-725.0f, -360.0f, 360.0f, -5.0f},
+      {-100.0f, -85.0f, 85.0f, -85.0f}, {45.0f, -85.0f, 85.0f, 45.0f},  {-725.0f, -360.0f, 360.0f, -5.0f},
   };
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(SmoothMouseLook::ClampAngle(c.angle, c.min, c.max), c.expected) << c.angle;
@@ -87,8 +87,8 @@ TEST_F(SmoothMouseLookTest, RecoilJoinsOnlyPastTheLimit) {
     float recoilY;
     float rotationY, leftRecoil, inputY;
   } cases[] = {
-      {90.0f, 85.0f, 0.0f, 85.0f},   // beyond what the look could still take: merged, then clamped
-      {10.0f, 0.0f, 10.0f, 10.0f},   // kept apart, and counted in the framework's pitch
+      {90.0f, 85.0f, 0.0f, 85.0f},  // beyond what the look could still take: merged, then clamped
+      {10.0f, 0.0f, 10.0f, 10.0f},  // kept apart, and counted in the framework's pitch
   };
   for (const Case& c : cases) {
     look->rotationY = 0.0f;

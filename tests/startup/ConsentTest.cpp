@@ -1,7 +1,7 @@
+#include "StartupFixture.h"
 #include "core/RemoteValues.h"
 #include "platform/ui/Text.h"
 #include "startup/Consent.h"
-#include "StartupFixture.h"
 
 namespace hedgerow::startuptest {
 namespace {
@@ -105,20 +105,19 @@ TEST_P(ConsentDownload, ShowsOnlyAPlainTextAnswerAndTheButtonsInEveryCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Consent, ConsentDownload,
-    ::testing::Values(
-        DownloadCase{"PlainText", "We keep your answer on this device.\nAsk us anything.", true, true},
-        DownloadCase{"Accents", "Politique de confidentialit\xc3\xa9 \xe2\x80\x94 r\xc3\xa9sum\xc3\xa9", true, true},
-        DownloadCase{"ElementAnywhere", "Every element of the game is fun.", true, false},
-        DownloadCase{"WebPage", "<html><head><title>Policy</title></head></html>", true, false},
-        DownloadCase{"ScriptTag", "Policy <script>alert(1)</script>", true, false},
-        DownloadCase{"AtTheSizeLimit", std::string(Consent::kMaxPolicyBytes, 'a'), true, true},
-        DownloadCase{"Oversized", std::string(Consent::kMaxPolicyBytes + 1, 'a'), true, false},
-        DownloadCase{"NulByte", std::string("Policy\0text", 11), true, false},
-        DownloadCase{"ControlCharacter", "Policy \x1b[2J text", true, false},
-        DownloadCase{"NotUtf8", "Policy \xff\xfe text", true, false},
-        DownloadCase{"TruncatedUtf8", "Policy \xc3", true, false},
-        DownloadCase{"Empty", "", true, false},
-        DownloadCase{"Unreachable", "", false, false}),
+    ::testing::Values(DownloadCase{"PlainText", "We keep your answer on this device.\nAsk us anything.", true, true},
+                      DownloadCase{"Accents", "Politique de confidentialit\xc3\xa9 \xe2\x80\x94 r\xc3\xa9sum\xc3\xa9",
+                                   true, true},
+                      DownloadCase{"ElementAnywhere", "Every element of the game is fun.", true, false},
+                      DownloadCase{"WebPage", "<html><head><title>Policy</title></head></html>", true, false},
+                      DownloadCase{"ScriptTag", "Policy <script>alert(1)</script>", true, false},
+                      DownloadCase{"AtTheSizeLimit", std::string(Consent::kMaxPolicyBytes, 'a'), true, true},
+                      DownloadCase{"Oversized", std::string(Consent::kMaxPolicyBytes + 1, 'a'), true, false},
+                      DownloadCase{"NulByte", std::string("Policy\0text", 11), true, false},
+                      DownloadCase{"ControlCharacter", "Policy \x1b[2J text", true, false},
+                      DownloadCase{"NotUtf8", "Policy \xff\xfe text", true, false},
+                      DownloadCase{"TruncatedUtf8", "Policy \xc3", true, false}, DownloadCase{"Empty", "", true, false},
+                      DownloadCase{"Unreachable", "", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsentTest, StoredAcceptanceClosesOnTheFirstFrameWithoutWaitingForTheDownload) {
@@ -142,7 +141,7 @@ struct VisitCase {
   bool firstRun;  // Consent::firstRunOnly before the dialog opens
   int stored;     // -1: absent
   bool downloads;
-  bool open;      // the dialog waits for an answer, with its buttons
+  bool open;  // the dialog waits for an answer, with its buttons
 };
 
 class ConsentVisit : public ConsentTest, public ::testing::WithParamInterface<VisitCase> {};
@@ -164,16 +163,15 @@ TEST_P(ConsentVisit, FirstFrameRules) {
   EXPECT_FALSE(Consent::firstRunOnly);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Consent, ConsentVisit,
-    ::testing::Values(VisitCase{"FirstRunNotAsked", true, -1, true, true},
-                      VisitCase{"FirstRunDeclined", true, 1, true, true},
-                      VisitCase{"LaterDeclinedAsksAgain", false, 1, true, true},
-                      // Not answered yet: the player must still be able to answer.
-                      VisitCase{"LaterNotAsked", false, 0, false, true},
-                      VisitCase{"FirstRunAccepted", true, 2, true, false},
-                      VisitCase{"LaterAccepted", false, 2, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Consent, ConsentVisit,
+                         ::testing::Values(VisitCase{"FirstRunNotAsked", true, -1, true, true},
+                                           VisitCase{"FirstRunDeclined", true, 1, true, true},
+                                           VisitCase{"LaterDeclinedAsksAgain", false, 1, true, true},
+                                           // Not answered yet: the player must still be able to answer.
+                                           VisitCase{"LaterNotAsked", false, 0, false, true},
+                                           VisitCase{"FirstRunAccepted", true, 2, true, false},
+                                           VisitCase{"LaterAccepted", false, 2, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsentTest, QuittingMakesTheNextDialogAFirstRunAgain) {
   StartDialog();

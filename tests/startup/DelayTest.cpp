@@ -1,5 +1,5 @@
-#include "startup/Delay.h"
 #include "StartupFixture.h"
+#include "startup/Delay.h"
 
 namespace hedgerow::startuptest {
 namespace {

@@ -1,7 +1,7 @@
+#include "StartupFixture.h"
 #include "core/AdsManager.h"
 #include "platform/ui/Button.h"
 #include "startup/FakeLoadingAdHandler.h"
-#include "StartupFixture.h"
 
 namespace hedgerow::startuptest {
 namespace {

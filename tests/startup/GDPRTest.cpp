@@ -1,7 +1,7 @@
+#include "StartupFixture.h"
 #include "core/RemoteValues.h"
 #include "startup/GDPR_InitializeOnGameStart.h"
 #include "startup/GDRPPopupCallbacks.h"
-#include "StartupFixture.h"
 
 namespace hedgerow::startuptest {
 namespace {
@@ -33,8 +33,7 @@ class GDPRTest : public StartupTest {
   std::optional<bool> AdConsent() { return Ads().Consent(); }
   // Which of the pop-up's four buttons are shown, in the order Accept, Accepted, Ok, AfterOk.
   std::vector<bool> Steps(const std::string& popup) {
-    return {Active(popup + "/Accept"), Active(popup + "/Accepted"), Active(popup + "/Ok"),
-            Active(popup + "/AfterOk")};
+    return {Active(popup + "/Accept"), Active(popup + "/Accepted"), Active(popup + "/Ok"), Active(popup + "/AfterOk")};
   }
   const std::vector<bool> kFirstStep{true, false, true, false};
   const std::vector<bool> kAcceptedStep{false, true, false, true};

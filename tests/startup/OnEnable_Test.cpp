@@ -1,6 +1,6 @@
+#include "StartupFixture.h"
 #include "startup/OnDisable_.h"
 #include "startup/OnEnable_.h"
-#include "StartupFixture.h"
 
 namespace hedgerow::startuptest {
 namespace {

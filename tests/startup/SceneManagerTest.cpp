@@ -1,6 +1,6 @@
+#include "StartupFixture.h"
 #include "platform/engine/Engine.h"
 #include "startup/SceneManager.h"
-#include "StartupFixture.h"
 
 namespace hedgerow::startuptest {
 namespace {

@@ -1,13 +1,13 @@
+#include "StartupFixture.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
+#include "startup/GameManager.h"
 #include "startup/Splash.h"
 #include "startup/SplashMusic.h"
 #include "startup/SplashScene.h"
 #include "startup/Splash_Script.h"
 #include "startup/VideoSplash.h"
-#include "startup/GameManager.h"
-#include "StartupFixture.h"
 
 namespace hedgerow::startuptest {
 namespace {

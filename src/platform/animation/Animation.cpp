@@ -127,8 +127,8 @@ float Animation::Length(const std::string& name) const {
 void Animation::Created() {
   for (auto& e : events)
     if (!State(e.clip))
-      GetEngine().GetLog().Error("Animation of \"" + Object().Path() + "\": an event names no clip of it (\"" +
-                                 e.clip + "\")");
+      GetEngine().GetLog().Error("Animation of \"" + Object().Path() + "\": an event names no clip of it (\"" + e.clip +
+                                 "\")");
   if (!clip.empty() && !State(clip))
     GetEngine().GetLog().Error("Animation of \"" + Object().Path() + "\": no default clip \"" + clip + "\"");
 }
@@ -215,8 +215,8 @@ void Animation::CollectEvents(const AnimationState& s, double from, double to, b
     for (int i = 0; i <= passes; ++i) {
       const double x = at + (kFirst + i) * length;
       // The starting point belongs to this pass, the far end to the next unless the clip ends there.
-      bool inside = forward ? (x >= lo && (x < hi || (closed && x <= hi)))
-                            : (x <= hi && (x > lo || (closed && x >= lo)));
+      bool inside =
+          forward ? (x >= lo && (x < hi || (closed && x <= hi))) : (x <= hi && (x > lo || (closed && x >= lo)));
       if (inside) due.push_back(e.binding);
     }
   }

@@ -7,9 +7,9 @@ namespace hedgerow {
 namespace {
 
 constexpr NameTable<WrapMode, 4> kWrapModes{{{WrapMode::Once, "once"},
-                                              {WrapMode::Loop, "loop"},
-                                              {WrapMode::Clamp, "clamp"},
-                                              {WrapMode::ClampForever, "clampForever"}}};
+                                             {WrapMode::Loop, "loop"},
+                                             {WrapMode::Clamp, "clamp"},
+                                             {WrapMode::ClampForever, "clampForever"}}};
 constexpr NameTable<AnimatorConditionMode, 6> kConditionModes{{{AnimatorConditionMode::If, "if"},
                                                                {AnimatorConditionMode::IfNot, "ifNot"},
                                                                {AnimatorConditionMode::Greater, "greater"},

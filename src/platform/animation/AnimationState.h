@@ -13,7 +13,7 @@ struct AnimationState {
   float length = 1.0f;  // seconds at speed 1
   float speed = 1.0f;   // negative plays backwards
   WrapMode wrap = WrapMode::Once;
-  double time = 0.0;    // seconds into the clip
+  double time = 0.0;  // seconds into the clip
 
   double NormalizedTime() const { return length > 0.0f ? time / length : 0.0; }
   void SetNormalizedTime(double t) { time = t * length; }

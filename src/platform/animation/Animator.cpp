@@ -124,12 +124,18 @@ bool Animator::Holds(const AnimatorCondition& c) const {
     value = p.type == ParamType::Float ? p.f : p.type == ParamType::Int ? static_cast<float>(p.i) : (p.b ? 1.f : 0.f);
   }
   switch (c.mode) {
-    case AnimatorConditionMode::If: return value != 0.0f;
-    case AnimatorConditionMode::IfNot: return value == 0.0f;
-    case AnimatorConditionMode::Greater: return value > c.threshold;
-    case AnimatorConditionMode::Less: return value < c.threshold;
-    case AnimatorConditionMode::Equals: return value == c.threshold;
-    case AnimatorConditionMode::NotEqual: return value != c.threshold;
+    case AnimatorConditionMode::If:
+      return value != 0.0f;
+    case AnimatorConditionMode::IfNot:
+      return value == 0.0f;
+    case AnimatorConditionMode::Greater:
+      return value > c.threshold;
+    case AnimatorConditionMode::Less:
+      return value < c.threshold;
+    case AnimatorConditionMode::Equals:
+      return value == c.threshold;
+    case AnimatorConditionMode::NotEqual:
+      return value != c.threshold;
   }
   return false;
 }
@@ -146,8 +152,8 @@ void Animator::Created() {
   }
   if (!defaultState.empty()) check(defaultState, "the default state");
   if (!current_.empty()) return;  // played before it first became active
-  const AnimatorState* start = defaultState.empty() ? (states.empty() ? nullptr : &states.front())
-                                                    : FindState(defaultState);
+  const AnimatorState* start =
+      defaultState.empty() ? (states.empty() ? nullptr : &states.front()) : FindState(defaultState);
   if (start) Enter(*start, 0.0);
 }
 

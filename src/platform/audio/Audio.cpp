@@ -78,9 +78,9 @@ bool Audio::IsPlayingNow(const std::string& clip) const {
 }
 
 void Audio::EndFrame() {
-  voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                               [&](const Voice& v) { return Orphaned(v) || Finished(v); }),
-                voices_.end());
+  voices_.erase(
+      std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return Orphaned(v) || Finished(v); }),
+      voices_.end());
 }
 
 void Audio::SceneUnloaded() {

@@ -60,13 +60,13 @@ class Audio : public EngineSystem {
     std::string clip;
     double length = 0.0;
     bool oneShot = false;
-    bool loop = false;        // taken from the source when it starts
+    bool loop = false;  // taken from the source when it starts
     bool realClock = true;
-    float scale = 1.0f;       // one-shot volume scale, or the volume of a sound at a point
-    double offset = 0.0;      // position in the clip at `anchor`
-    double anchor = 0.0;      // clock reading when the position was last fixed
+    float scale = 1.0f;   // one-shot volume scale, or the volume of a sound at a point
+    double offset = 0.0;  // position in the clip at `anchor`
+    double anchor = 0.0;  // clock reading when the position was last fixed
     bool paused = false;
-    Vec3 position{0.0f};      // of a sound at a point
+    Vec3 position{0.0f};  // of a sound at a point
   };
 
   // Used by AudioSource.

@@ -6,11 +6,16 @@ namespace hedgerow {
 
 const char* AudioEventKindName(AudioEventKind kind) {
   switch (kind) {
-    case AudioEventKind::Play: return "play";
-    case AudioEventKind::OneShot: return "one-shot";
-    case AudioEventKind::Stop: return "stop";
-    case AudioEventKind::Pause: return "pause";
-    case AudioEventKind::Resume: return "resume";
+    case AudioEventKind::Play:
+      return "play";
+    case AudioEventKind::OneShot:
+      return "one-shot";
+    case AudioEventKind::Stop:
+      return "stop";
+    case AudioEventKind::Pause:
+      return "pause";
+    case AudioEventKind::Resume:
+      return "resume";
   }
   return "?";
 }

@@ -31,7 +31,8 @@ ClipCatalogue ClipCatalogue::ReadFile(const std::string& path) {
     const Json& c = clips[i];
     if (!c.is_object()) fail(at, "expected {\"name\": ..., \"length\": ...}");
     for (auto& [key, value] : c.items())
-      if (key != "name" && key != "length" && key != "comment") fail(at + "/" + key, "unknown clip key \"" + key + "\"");
+      if (key != "name" && key != "length" && key != "comment")
+        fail(at + "/" + key, "unknown clip key \"" + key + "\"");
     if (!c.contains("name") || !c["name"].is_string() || c["name"].get<std::string>().empty())
       fail(at + "/name", "a clip needs a name");
     std::string name = c["name"].get<std::string>();

@@ -11,7 +11,7 @@ struct PlayingSound {
   std::string source;  // object path, or "(point)"
   std::string clip;
   AudioEventKind kind = AudioEventKind::Play;  // Play for a source's own clip, else OneShot
-  double time = 0.0;    // seconds into the clip
+  double time = 0.0;                           // seconds into the clip
   double length = 0.0;
   bool loop = false;
   float volume = 0.0f;  // effective volume now

@@ -6,13 +6,20 @@ namespace hedgerow {
 
 const char* ArgKindName(ArgKind kind) {
   switch (kind) {
-    case ArgKind::None: return "nothing";
-    case ArgKind::Int: return "an int";
-    case ArgKind::Bool: return "a bool";
-    case ArgKind::Float: return "a float";
-    case ArgKind::String: return "a string";
-    case ArgKind::Object: return "an object";
-    case ArgKind::Component: return "a component";
+    case ArgKind::None:
+      return "nothing";
+    case ArgKind::Int:
+      return "an int";
+    case ArgKind::Bool:
+      return "a bool";
+    case ArgKind::Float:
+      return "a float";
+    case ArgKind::String:
+      return "a string";
+    case ArgKind::Object:
+      return "an object";
+    case ArgKind::Component:
+      return "a component";
   }
   return "nothing";
 }
@@ -33,18 +40,24 @@ Arg Arg::Of(Component* c) {
 
 std::string Arg::ToString() const {
   switch (kind) {
-    case ArgKind::None: return "";
-    case ArgKind::Int: return std::to_string(i);
-    case ArgKind::Bool: return b ? "true" : "false";
+    case ArgKind::None:
+      return "";
+    case ArgKind::Int:
+      return std::to_string(i);
+    case ArgKind::Bool:
+      return b ? "true" : "false";
     case ArgKind::Float: {
       std::string t = std::to_string(f);
       while (t.size() > 1 && t.back() == '0') t.pop_back();
       if (!t.empty() && t.back() == '.') t.pop_back();
       return t;
     }
-    case ArgKind::String: return s;
-    case ArgKind::Object: return object ? "@" + object->Path() : "null";
-    case ArgKind::Component: return component ? "@" + ComponentPath(component.Get()) : "null";
+    case ArgKind::String:
+      return s;
+    case ArgKind::Object:
+      return object ? "@" + object->Path() : "null";
+    case ArgKind::Component:
+      return component ? "@" + ComponentPath(component.Get()) : "null";
   }
   return "";
 }

@@ -23,10 +23,30 @@ struct Arg {
   Ref<Component> component;
 
   static Arg None() { return {}; }
-  static Arg Int(int v) { Arg a; a.kind = ArgKind::Int; a.i = v; return a; }
-  static Arg Bool(bool v) { Arg a; a.kind = ArgKind::Bool; a.b = v; return a; }
-  static Arg Float(float v) { Arg a; a.kind = ArgKind::Float; a.f = v; return a; }
-  static Arg String(std::string v) { Arg a; a.kind = ArgKind::String; a.s = std::move(v); return a; }
+  static Arg Int(int v) {
+    Arg a;
+    a.kind = ArgKind::Int;
+    a.i = v;
+    return a;
+  }
+  static Arg Bool(bool v) {
+    Arg a;
+    a.kind = ArgKind::Bool;
+    a.b = v;
+    return a;
+  }
+  static Arg Float(float v) {
+    Arg a;
+    a.kind = ArgKind::Float;
+    a.f = v;
+    return a;
+  }
+  static Arg String(std::string v) {
+    Arg a;
+    a.kind = ArgKind::String;
+    a.s = std::move(v);
+    return a;
+  }
   static Arg Object(GameObject* o);
   static Arg Of(Component* c);
   std::string ToString() const;

@@ -23,9 +23,7 @@ bool Component::IsActiveAndEnabled() const {
   return enabled_ && object_ && object_->ActiveInHierarchy() && !destroying_;
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) {
-  return GetEngine().StartRoutine(*this, std::move(routine));
-}
+RoutineHandle Component::StartRoutine(Routine routine) { return GetEngine().StartRoutine(*this, std::move(routine)); }
 
 RoutineHandle Component::StartRoutine(const std::string& operation) {
   // Operations returning a routine start it themselves when called by name.
@@ -42,8 +40,8 @@ bool Component::CallOperation(const std::string& name, const Arg& arg) {
   const OpInfo* op = type_ ? type_->FindOp(name) : nullptr;
   Log& log = GetEngine().GetLog();
   if (!op) {
-    log.Error("No operation \"" + name + "\" on " + (type_ ? type_->name : "component") + " of \"" +
-              object_->Path() + "\"");
+    log.Error("No operation \"" + name + "\" on " + (type_ ? type_->name : "component") + " of \"" + object_->Path() +
+              "\"");
     return false;
   }
   if (arg.kind == op->kind || arg.kind == ArgKind::None) {
@@ -54,14 +52,12 @@ bool Component::CallOperation(const std::string& name, const Arg& arg) {
     op->call(*this, Arg::Float(static_cast<float>(arg.i)));
     return true;
   }
-  log.Error("Operation \"" + name + "\" of " + type_->name + " takes " + ArgKindName(op->kind) +
-            ", not " + ArgKindName(arg.kind));
+  log.Error("Operation \"" + name + "\" of " + type_->name + " takes " + ArgKindName(op->kind) + ", not " +
+            ArgKindName(arg.kind));
   return false;
 }
 
-void Component::Invoke(const std::string& operation, double delay) {
-  GetEngine().Invoke(*this, operation, delay, 0.0);
-}
+void Component::Invoke(const std::string& operation, double delay) { GetEngine().Invoke(*this, operation, delay, 0.0); }
 
 void Component::InvokeRepeating(const std::string& operation, double delay, double rate) {
   GetEngine().Invoke(*this, operation, delay, rate);
@@ -69,8 +65,6 @@ void Component::InvokeRepeating(const std::string& operation, double delay, doub
 
 void Component::CancelInvoke() { GetEngine().CancelInvoke(*this, nullptr); }
 void Component::CancelInvoke(const std::string& operation) { GetEngine().CancelInvoke(*this, &operation); }
-bool Component::IsInvoking(const std::string& operation) const {
-  return GetEngine().IsInvoking(*this, operation);
-}
+bool Component::IsInvoking(const std::string& operation) const { return GetEngine().IsInvoking(*this, operation); }
 
 }  // namespace hedgerow

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine/Reflection.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Reflection.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
 
@@ -88,8 +88,8 @@ class Component : public Trackable {
   uint32_t hooks_ = 0;
   bool enabled_ = true;
   bool created_ = false;
-  bool activated_ = false;   // Activated ran and Deactivated has not
-  bool started_ = false;     // FirstFrame ran
+  bool activated_ = false;  // Activated ran and Deactivated has not
+  bool started_ = false;    // FirstFrame ran
   bool startQueued_ = false;
   bool destroying_ = false;
   int32_t slots_[3] = {-1, -1, -1};  // places in the engine's per-hook lists

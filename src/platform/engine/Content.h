@@ -17,10 +17,10 @@ class Content {
 
   // The catalogue (scenes.json: {"scenes": [names in build order]}) gives scenes their indices.
   int SceneIndex(const std::string& name) const;  // -1 when not listed
-  std::string SceneName(int index) const;          // "" when out of range
+  std::string SceneName(int index) const;         // "" when out of range
   bool HasScene(const std::string& name) const;
   bool HasTemplate(const std::string& name) const;
-  Json ReadScene(const std::string& name) const;  // throws ContentError
+  Json ReadScene(const std::string& name) const;      // throws ContentError
   const Json& ReadTemplate(const std::string& name);  // cached; throws ContentError
   std::string SceneFile(const std::string& name) const;
   std::string TemplateFile(const std::string& name) const;
@@ -46,8 +46,8 @@ class Content {
   static constexpr size_t kMaxNesting = 128;
 
  private:
-  Json ReadFile(const std::string& kind, const std::string& file,
-                const std::map<std::string, std::string>& memory, const std::string& name) const;
+  Json ReadFile(const std::string& kind, const std::string& file, const std::map<std::string, std::string>& memory,
+                const std::string& name) const;
 
   std::string root_;
   std::vector<std::string> catalogue_;

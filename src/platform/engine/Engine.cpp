@@ -29,7 +29,8 @@ Engine::Engine(EngineOptions options)
   services_ = std::make_unique<Services>(log_, [this] { return logRealTime_.load(); });
   // The remote-configuration "server" belongs to the content folder the game was started on.
   services_->RemoteConfig().SetServerFile(content_.Root() + "/server/remote_config.json");
-  if (std::filesystem::is_directory(content_.Root() + "/lang")) services_->Localization().Load(content_.Root() + "/lang");
+  if (std::filesystem::is_directory(content_.Root() + "/lang"))
+    services_->Localization().Load(content_.Root() + "/lang");
   RegisterPlatformComponents(registry_);
 }
 
@@ -89,8 +90,7 @@ void Engine::Step(double realSeconds) {
     ActivateScene(*pending);
   }
   if (asyncScene_ && asyncScene_->async->requestedFrame_ < time_.frameCount)
-    asyncScene_->async->progress_ =
-        std::min(0.9f, asyncScene_->async->progress_ + options_.asyncProgressPerFrame);
+    asyncScene_->async->progress_ = std::min(0.9f, asyncScene_->async->progress_ + options_.asyncProgressPerFrame);
 
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->EndFrame();
   store_->EndFrame();
@@ -556,10 +556,12 @@ void Engine::ActivateScene(PendingScene& pending) {
 
 void Engine::ApplicationPause(bool paused) {
   std::vector<Ref<Component>> targets;
-  VisitObjects([&](GameObject& o) {
-    for (auto& c : o.components_)
-      if (c->activated_ && (c->hooks_ & Hook::ApplicationPause)) targets.emplace_back(c.get());
-  }, false);
+  VisitObjects(
+      [&](GameObject& o) {
+        for (auto& c : o.components_)
+          if (c->activated_ && (c->hooks_ & Hook::ApplicationPause)) targets.emplace_back(c.get());
+      },
+      false);
   for (auto& t : targets)
     if (Component* c = t.Get()) c->ApplicationPause(paused);
   store_->Save();
@@ -567,10 +569,12 @@ void Engine::ApplicationPause(bool paused) {
 
 void Engine::ApplicationQuit() {
   std::vector<Ref<Component>> targets;
-  VisitObjects([&](GameObject& o) {
-    for (auto& c : o.components_)
-      if (c->activated_ && (c->hooks_ & Hook::ApplicationQuit)) targets.emplace_back(c.get());
-  }, false);
+  VisitObjects(
+      [&](GameObject& o) {
+        for (auto& c : o.components_)
+          if (c->activated_ && (c->hooks_ & Hook::ApplicationQuit)) targets.emplace_back(c.get());
+      },
+      false);
   for (auto& t : targets)
     if (Component* c = t.Get()) c->ApplicationQuit();
   store_->Save();
@@ -667,11 +671,19 @@ void Engine::RunRoutines() {
     bool due = false;
     switch (wait.kind) {
       case WaitKind::None:
-      case WaitKind::NextFrame: due = true; break;
-      case WaitKind::GameSeconds: due = time_.gameTime + kTimeEpsilon >= e.deadline; break;
-      case WaitKind::RealSeconds: due = time_.realTime + kTimeEpsilon >= e.deadline; break;
+      case WaitKind::NextFrame:
+        due = true;
+        break;
+      case WaitKind::GameSeconds:
+        due = time_.gameTime + kTimeEpsilon >= e.deadline;
+        break;
+      case WaitKind::RealSeconds:
+        due = time_.realTime + kTimeEpsilon >= e.deadline;
+        break;
       case WaitKind::Until:
-      case WaitKind::Child: due = !wait.predicate || wait.predicate(); break;
+      case WaitKind::Child:
+        due = !wait.predicate || wait.predicate();
+        break;
     }
     if (due) Resume(e);
   }
@@ -725,7 +737,8 @@ size_t Engine::RoutineCount() const {
 void Engine::Invoke(Component& owner, const std::string& operation, double delay, double rate) {
   const OpInfo* op = owner.Type().FindOp(operation);
   if (!op || op->kind != ArgKind::None) {
-    log_.Error("Cannot call \"" + operation + "\" later: " + owner.Type().name + " has no such operation without arguments");
+    log_.Error("Cannot call \"" + operation + "\" later: " + owner.Type().name +
+               " has no such operation without arguments");
     return;
   }
   invokes_.push_back({nextInvokeId_++, &owner, operation, time_.gameTime + std::max(0.0, delay), rate});

@@ -118,8 +118,7 @@ void WriteComponentRef(const Component* component, Json& out) {
 }
 
 void ReadFloats(float* out, int n, const Json& j, LoadContext& c) {
-  if (!j.is_array() || static_cast<int>(j.size()) != n)
-    c.Fail("expected a list of " + std::to_string(n) + " numbers");
+  if (!j.is_array() || static_cast<int>(j.size()) != n) c.Fail("expected a list of " + std::to_string(n) + " numbers");
   for (int i = 0; i < n; ++i) {
     if (!j[i].is_number()) c.Fail("expected a list of " + std::to_string(n) + " numbers");
     PointerScope at(c, std::to_string(i));
@@ -244,8 +243,7 @@ void FieldTraits<Binding>::Read(Binding& v, const Json& j, LoadContext& c) {
     b.component = j["component"].get<std::string>();
     type = c.FindType(b.component);
     if (!type) c.Fail("unknown component type \"" + b.component + "\"");
-    if (!b.target->GetComponent(*type))
-      c.Fail("object \"" + b.target->Path() + "\" has no " + b.component);
+    if (!b.target->GetComponent(*type)) c.Fail("object \"" + b.target->Path() + "\" has no " + b.component);
   }
   const OpInfo* op = nullptr;
   {
@@ -265,13 +263,24 @@ void FieldTraits<Binding>::Write(const Binding& v, Json& out) {
   out["component"] = v.component;
   out["operation"] = v.operation;
   switch (v.argument.kind) {
-    case ArgKind::None: break;
-    case ArgKind::Int: out["argument"] = v.argument.i; break;
-    case ArgKind::Bool: out["argument"] = v.argument.b; break;
-    case ArgKind::Float: out["argument"] = v.argument.f; break;
-    case ArgKind::String: out["argument"] = v.argument.s; break;
+    case ArgKind::None:
+      break;
+    case ArgKind::Int:
+      out["argument"] = v.argument.i;
+      break;
+    case ArgKind::Bool:
+      out["argument"] = v.argument.b;
+      break;
+    case ArgKind::Float:
+      out["argument"] = v.argument.f;
+      break;
+    case ArgKind::String:
+      out["argument"] = v.argument.s;
+      break;
     case ArgKind::Object:
-    case ArgKind::Component: out["argument"] = v.argument.ToString(); break;
+    case ArgKind::Component:
+      out["argument"] = v.argument.ToString();
+      break;
   }
 }
 

@@ -263,7 +263,9 @@ void ReadStructFields(const TypeInfo& type, void* owner, const Json& j, LoadCont
 void WriteStructFields(const TypeInfo& type, const void* owner, Json& out);
 
 template <class S>
-concept ReflectedStruct = !std::is_base_of_v<Component, S> && requires(TypeBuilder<S>& b) { S::Reflect(b); };
+concept ReflectedStruct = !std::is_base_of_v<Component, S> && requires(TypeBuilder<S> & b) {
+  S::Reflect(b);
+};
 
 template <class S>
 struct FieldTraits<S, std::enable_if_t<ReflectedStruct<S>>> {
@@ -322,7 +324,7 @@ TypeInfo& MutableTypeOf() {
         t.factory = [] { return std::unique_ptr<Component>(new T()); };
       t.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     }
-    if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) {
       TypeBuilder<T> builder(t);
       T::Reflect(builder);
     }

@@ -111,9 +111,7 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
   return false;
 }
 
-std::string GameObject::Path() const {
-  return parent_ ? parent_->Path() + "/" + name_ : name_;
-}
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
 void GameObject::UpdateWorld() const {
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -150,9 +148,7 @@ void GameObject::SetRotation(const Quat& world) {
   TransformChanged();
 }
 
-Vec3 GameObject::TransformPoint(const Vec3& local) const {
-  return Vec3(LocalToWorld() * glm::vec4(local, 1.0f));
-}
+Vec3 GameObject::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * glm::vec4(local, 1.0f)); }
 
 Vec3 GameObject::InverseTransformPoint(const Vec3& world) const {
   return Vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));

@@ -7,8 +7,7 @@ namespace hedgerow {
 
 Quat QuatFromEuler(const Vec3& d) {
   Vec3 r = glm::radians(d);
-  return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, Vec3(0, 0, 1));
+  return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) * glm::angleAxis(r.z, Vec3(0, 0, 1));
 }
 
 static float Wrap360(float deg) {

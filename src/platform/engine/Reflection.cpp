@@ -17,8 +17,7 @@ void LoadContext::Fail(const std::string& what) const {
 
 std::string DemangledName(const std::type_info& info) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> p(abi::__cxa_demangle(info.name(), nullptr, nullptr, &status),
-                                           std::free);
+  std::unique_ptr<char, void (*)(void*)> p(abi::__cxa_demangle(info.name(), nullptr, nullptr, &status), std::free);
   std::string name = status == 0 && p ? p.get() : info.name();
   auto colon = name.rfind("::");
   if (colon != std::string::npos) name = name.substr(colon + 2);

@@ -231,11 +231,16 @@ class TypeBuilder {
   }
   template <class P>
   static constexpr ArgKind KindOf() {
-    if constexpr (std::is_same_v<P, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<P, std::string>) return ArgKind::String;
-    else if constexpr (std::is_same_v<P, GameObject*>) return ArgKind::Object;
+    if constexpr (std::is_same_v<P, int>)
+      return ArgKind::Int;
+    else if constexpr (std::is_same_v<P, bool>)
+      return ArgKind::Bool;
+    else if constexpr (std::is_same_v<P, float>)
+      return ArgKind::Float;
+    else if constexpr (std::is_same_v<P, std::string>)
+      return ArgKind::String;
+    else if constexpr (std::is_same_v<P, GameObject*>)
+      return ArgKind::Object;
     else if constexpr (std::is_pointer_v<P> && std::is_base_of_v<Component, std::remove_pointer_t<P>>)
       return ArgKind::Component;
     else
@@ -243,12 +248,18 @@ class TypeBuilder {
   }
   template <class P>
   static P Extract(const Arg& a) {
-    if constexpr (std::is_same_v<P, int>) return a.i;
-    else if constexpr (std::is_same_v<P, bool>) return a.b;
-    else if constexpr (std::is_same_v<P, float>) return a.f;
-    else if constexpr (std::is_same_v<P, std::string>) return a.s;
-    else if constexpr (std::is_same_v<P, GameObject*>) return ArgObject(a);
-    else return dynamic_cast<P>(ArgComponent(a));
+    if constexpr (std::is_same_v<P, int>)
+      return a.i;
+    else if constexpr (std::is_same_v<P, bool>)
+      return a.b;
+    else if constexpr (std::is_same_v<P, float>)
+      return a.f;
+    else if constexpr (std::is_same_v<P, std::string>)
+      return a.s;
+    else if constexpr (std::is_same_v<P, GameObject*>)
+      return ArgObject(a);
+    else
+      return dynamic_cast<P>(ArgComponent(a));
   }
 
   TypeInfo& info_;

@@ -36,9 +36,7 @@ class Routine {
     RoutineWait wait;
     std::coroutine_handle<promise_type> child;  // set while awaiting a nested routine
     std::exception_ptr error;
-    Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -87,13 +85,9 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Game time: stands still while the time scale is 0.
-inline detail::WaitAwaiter WaitForSeconds(double seconds) {
-  return {{WaitKind::GameSeconds, seconds, {}}};
-}
+inline detail::WaitAwaiter WaitForSeconds(double seconds) { return {{WaitKind::GameSeconds, seconds, {}}}; }
 // Real time: goes on whatever the time scale.
-inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) {
-  return {{WaitKind::RealSeconds, seconds, {}}};
-}
+inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) { return {{WaitKind::RealSeconds, seconds, {}}}; }
 inline detail::WaitAwaiter NextFrame() { return {{WaitKind::NextFrame, 0.0, {}}}; }
 // Checked once a frame, from the next frame on. Capture only references, pointers and numbers in a
 // predicate written inside the co_await: GCC 12 can destroy the temporaries of a co_await operand

@@ -209,9 +209,8 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject*
     explicit DepthScope(size_t& d) : depth(d) { ++depth; }
     ~DepthScope() { --depth; }
   } depthScope(objectDepth_);
-  static const std::vector<std::string> keys = {"name",  "tag",        "layer",    "active",   "position",
-                                                "rotation", "scale", "components", "children", "template",
-                                                "overrides"};
+  static const std::vector<std::string> keys = {"name",  "tag",        "layer",    "active",   "position", "rotation",
+                                                "scale", "components", "children", "template", "overrides"};
   for (auto& [key, value] : j.items()) {
     if (IsComment(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
     PointerScope s(*this, key);

@@ -80,8 +80,7 @@ class SceneBuilder : public LoadContext {
   std::unique_ptr<GameObject> BuildTemplateObject(const std::string& name, size_t depth);
   void ApplyTransform(GameObject& o, const Json& j);
   void ApplyFields(std::vector<PendingFields>& pending);
-  void ApplyOverrides(GameObject& instance, const Json& overrides, std::vector<PendingFields>& pending,
-                      size_t frame);
+  void ApplyOverrides(GameObject& instance, const Json& overrides, std::vector<PendingFields>& pending, size_t frame);
   void RunSceneChecks(const std::vector<std::unique_ptr<GameObject>>& roots);
 
   Engine& engine_;

@@ -12,8 +12,8 @@ struct Time {
   double smoothDeltaTime = 0.0;    // deltaTime smoothed over recent frames
   double timeScale = 1.0;
   double fixedDeltaTime = 0.02;
-  double fixedTime = 0.0;           // game time of the last physics step
-  double levelLoadGameTime = 0.0;   // game time when the active scene was loaded
+  double fixedTime = 0.0;          // game time of the last physics step
+  double levelLoadGameTime = 0.0;  // game time when the active scene was loaded
   uint64_t frameCount = 0;
   bool inPhysicsStep = false;
 

@@ -16,8 +16,8 @@ class CameraController : public Component {
   Ref<WeaponBehavior> gun;  // the weapon in hand (set by the weapon inventory)
   bool thirdPerson = false;
   bool followPlayer = true;
-  Vec3 eyeOffset{0.0f, 0.7f, 0.0f};            // from the player's position, world space
-  Vec3 thirdPersonOffset{0.0f, 0.5f, -3.0f};   // in the camera's own space
+  Vec3 eyeOffset{0.0f, 0.7f, 0.0f};           // from the player's position, world space
+  Vec3 thirdPersonOffset{0.0f, 0.5f, -3.0f};  // in the camera's own space
   float defaultFov = 60.0f;
   float fieldOfView = 60.0f;
   float zoomSpeed = 120.0f;  // degrees of field of view per second of game time

@@ -16,7 +16,7 @@ class CharacterDamage : public Component {
   float hitPoints = 100.0f;
   TemplateRef deadReplacement;  // the ragdoll; none: the body just goes
   AudioClip deathSound;
-  float ragdollForce = 3.0f;  // impulse along the last attack's direction
+  float ragdollForce = 3.0f;     // impulse along the last attack's direction
   float ragdollLifetime = 0.0f;  // seconds before the ragdoll is removed; 0: it stays
   bool dead = false;
 

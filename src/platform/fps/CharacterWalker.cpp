@@ -8,8 +8,8 @@
 namespace hedgerow {
 
 namespace {
-constexpr float kMoveThreshold = 0.1f;    // stick input below this counts as standing still
-constexpr float kGroundStick = 1.0f;      // keeps a grounded mover pressed to slopes and steps
+constexpr float kMoveThreshold = 0.1f;  // stick input below this counts as standing still
+constexpr float kGroundStick = 1.0f;    // keeps a grounded mover pressed to slopes and steps
 }  // namespace
 
 void CharacterWalker::FirstFrame() {
@@ -43,9 +43,12 @@ void CharacterWalker::Frame() {
   proneMove = prone && moving;
 
   float speed = walkSpeed;
-  if (prone) speed = proneSpeed;
-  else if (crouched) speed = crouchSpeed;
-  else if (sprintActive) speed = sprintSpeed;
+  if (prone)
+    speed = proneSpeed;
+  else if (crouched)
+    speed = crouchSpeed;
+  else if (sprintActive)
+    speed = sprintSpeed;
 
   // Walk where the camera looks, flattened onto the ground.
   GameObject* cam = p->Camera();

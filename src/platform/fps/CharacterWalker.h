@@ -17,7 +17,7 @@ class CharacterWalker : public Component {
   float proneSpeed = 1.0f;
   float jumpSpeed = 5.0f;
   float gravity = 20.0f;
-  float standHeight = 2.0f;   // mover heights per stance
+  float standHeight = 2.0f;  // mover heights per stance
   float crouchHeight = 1.2f;
   float proneHeight = 0.6f;
 
@@ -27,11 +27,11 @@ class CharacterWalker : public Component {
   bool canRun = false;        // running is allowed: sprint held, going forward, standing, not zoomed
   bool crouched = false;
   bool prone = false;
-  bool proneMove = false;     // moving while prone
+  bool proneMove = false;  // moving while prone
   bool moving = false;
-  bool hideWeapon = false;    // the weapon is put away (holding an object)
+  bool hideWeapon = false;  // the weapon is put away (holding an object)
   bool holdingObject = false;
-  float inputX = 0.0f;        // the last sideways and forward input
+  float inputX = 0.0f;  // the last sideways and forward input
   float inputY = 0.0f;
   Vec3 velocity{0.0f};
 

@@ -29,8 +29,8 @@ class FPSPlayer : public Component {
   bool invulnerable = false;  // set by the game while armour holds
   bool autoFire = false;      // the game fires at what the crosshair rests on
   bool zoomed = false;
-  bool restarting = false;  // set on death: the player no longer acts
-  float zoomDelay = 0.4f;   // seconds a zoom press must be held to act as a hold
+  bool restarting = false;     // set on death: the player no longer acts
+  float zoomDelay = 0.4f;      // seconds a zoom press must be held to act as a hold
   float reachDistance = 2.5f;  // how far "in front" reaches for pick-ups
   FpsInput input;
 

@@ -13,10 +13,10 @@ class FPSPlayer;
 class NPCAttack : public Component {
  public:
   float damage = 10.0f;
-  float accuracy = 0.8f;  // 1: dead on
+  float accuracy = 0.8f;    // 1: dead on
   float maxSpread = 10.0f;  // degrees at accuracy 0
   float range = 100.0f;
-  float fireRate = 0.5f;  // least seconds between shots
+  float fireRate = 0.5f;   // least seconds between shots
   Ref<GameObject> muzzle;  // where shots start; this object raised by `eyeHeight` when empty
   float eyeHeight = 1.5f;
   Ref<GameObject> muzzleFlash;

@@ -25,8 +25,8 @@ class NpcAI : public Component {
   float turnSpeed = 360.0f;  // degrees per second
   float waypointRadius = 0.5f;
   float gravity = 20.0f;
-  Ref<NPCAttack> attack;   // found on this object or its children when empty
-  Ref<GameObject> target;  // the scene's player when empty
+  Ref<NPCAttack> attack;         // found on this object or its children when empty
+  Ref<GameObject> target;        // the scene's player when empty
   Ref<GameObject> targetMarker;  // its on-screen target marker, if any; the game hides it
   State state = State::Patrol;
   bool alerted = false;  // knows where the player is without seeing him

@@ -11,8 +11,7 @@ namespace hedgerow {
 bool Pickup::PickUp(FPSPlayer& player) {
   if (taken) return false;
   taken = !keep;
-  if (healthAmount > 0.0f)
-    player.hitPoints = std::min(player.maximumHitPoints, player.hitPoints + healthAmount);
+  if (healthAmount > 0.0f) player.hitPoints = std::min(player.maximumHitPoints, player.hitPoints + healthAmount);
   if (ammoAmount > 0)
     if (WeaponBehavior* weapon = player.currentWeapon.Get())
       weapon->ammo = std::min(weapon->maxAmmo, weapon->ammo + ammoAmount);

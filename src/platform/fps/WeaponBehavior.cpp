@@ -154,7 +154,8 @@ void WeaponBehavior::FireOneShot() {
   } else {
     const bool aimed = Player() && Player()->zoomed;
     const Vec3 aim = AimDirection();
-    for (int i = 0; i < std::max(1, projectileCount); ++i) CastShot(fps.SpreadDirection(aim, aimed ? zoomSpread : shotSpread));
+    for (int i = 0; i < std::max(1, projectileCount); ++i)
+      CastShot(fps.SpreadDirection(aim, aimed ? zoomSpread : shotSpread));
   }
   fps.Rules().WeaponShot(*this);
 }

@@ -74,14 +74,14 @@ class WeaponBehavior : public Component {
   TemplateRef projectile;  // thrown instead of rays
   float throwSpeed = 15.0f;
   bool throwOnRelease = false;  // pull while the fire (or grenade) input is held, throw on release
-  Ref<RocketLauncher> weapon;    // set when this weapon is a rocket launcher
+  Ref<RocketLauncher> weapon;   // set when this weapon is a rocket launcher
 
   // Zoom
   bool canZoom = true;
   bool showScope = false;  // show the player's zoom image while zoomed
-  float zoomFOV = 45.0f;      // the zoomed field of view in use
+  float zoomFOV = 45.0f;   // the zoomed field of view in use
   float startZoomFOV = 45.0f;
-  float maxZoomFOV = 15.0f;   // the narrowest it may go
+  float maxZoomFOV = 15.0f;  // the narrowest it may go
 
   // Look and sound
   Ref<GameObject> weaponMesh;

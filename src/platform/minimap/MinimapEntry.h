@@ -11,7 +11,7 @@ struct MinimapEntry {
   Ref<GameObject> object;
   std::string icon;
   Color color;
-  Vec2 offset{0.0f};  // x to the map's right, y to its top, in world units
+  Vec2 offset{0.0f};      // x to the map's right, y to its top, in world units
   float distance = 0.0f;  // on the ground, from the map's centre
 };
 

@@ -78,9 +78,9 @@ class PathMover : public Component {
   void Face(const Vec3& direction);
 
   Phase phase_ = Phase::Idle;
-  int stop_ = 0;         // the stop last reached (or started from)
+  int stop_ = 0;  // the stop last reached (or started from)
   int dir_ = 1;
-  float along_ = 0.0f;   // distance travelled from stop_ towards the next stop
+  float along_ = 0.0f;     // distance travelled from stop_ towards the next stop
   bool announce_ = false;  // stop_ was reached but not yet reported
   bool paused_ = false;
   bool timedPause_ = false;

@@ -45,8 +45,7 @@ void Tweens::BeforeFrame() {
     std::shared_ptr<Tween> t = tweens_[i];
     t->Advance(t->IgnoresTimeScale() ? time.unscaledDeltaTime : time.deltaTime);
   }
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->Active(); }),
-                tweens_.end());
+  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->Active(); }), tweens_.end());
 }
 
 void Tweens::SceneUnloaded() {

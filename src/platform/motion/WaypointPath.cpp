@@ -18,7 +18,9 @@ Vec3 CatmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, 
 }  // namespace
 
 void WaypointPath::Reflect(TypeBuilder<WaypointPath>& b) {
-  b.Field("waypoints", &WaypointPath::waypoints).Field("curved", &WaypointPath::curved).Field("closed", &WaypointPath::closed);
+  b.Field("waypoints", &WaypointPath::waypoints)
+      .Field("curved", &WaypointPath::curved)
+      .Field("closed", &WaypointPath::closed);
 }
 
 template <class F>

@@ -4,7 +4,9 @@
 
 namespace hedgerow {
 
-void LineRenderer::SetPositionCount(int count) { positions.resize(static_cast<size_t>(std::max(0, count)), Vec3(0.0f)); }
+void LineRenderer::SetPositionCount(int count) {
+  positions.resize(static_cast<size_t>(std::max(0, count)), Vec3(0.0f));
+}
 
 void LineRenderer::SetPosition(int index, const Vec3& point) {
   if (index < 0 || index >= PositionCount()) {

@@ -9,8 +9,8 @@ namespace {
 constexpr NameTable<AmbientMode, 3> kAmbientModes{
     {{AmbientMode::Skybox, "skybox"}, {AmbientMode::Gradient, "gradient"}, {AmbientMode::Flat, "flat"}}};
 constexpr NameTable<FogMode, 3> kFogModes{{{FogMode::Linear, "linear"},
-                                            {FogMode::Exponential, "exponential"},
-                                            {FogMode::ExponentialSquared, "exponentialSquared"}}};
+                                           {FogMode::Exponential, "exponential"},
+                                           {FogMode::ExponentialSquared, "exponentialSquared"}}};
 constexpr NameTable<LightType, 3> kLightTypes{
     {{LightType::Directional, "directional"}, {LightType::Point, "point"}, {LightType::Spot, "spot"}}};
 

@@ -90,7 +90,8 @@ void AdSampleScreen::Subscribe() {
   };
   for (auto& [event, name] : events) {
     std::string label = name;
-    tokens_.emplace_back(event, event->Subscribe([this, label](const AdEvent& e) { Answer(label + " " + Describe(e)); }));
+    tokens_.emplace_back(event,
+                         event->Subscribe([this, label](const AdEvent& e) { Answer(label + " " + Describe(e)); }));
   }
 }
 

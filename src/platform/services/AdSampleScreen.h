@@ -17,11 +17,11 @@ namespace hedgerow {
 // the engine log and shown on the screen, newest last.
 class AdSampleScreen : public Component {
  public:
-  Ref<Text> lastAnswer;                 // the newest answer
-  Ref<Text> answers;                    // the newest `shownAnswers` answers, one a line
-  Ref<Toggle> consentToggle;            // the consent flag for Initialize; off when unset
-  Ref<GameObject> nativeAnchor;         // natives are laid out over it
-  Ref<GameObject> iconAnchor;           // icons are laid out over it
+  Ref<Text> lastAnswer;          // the newest answer
+  Ref<Text> answers;             // the newest `shownAnswers` answers, one a line
+  Ref<Toggle> consentToggle;     // the consent flag for Initialize; off when unset
+  Ref<GameObject> nativeAnchor;  // natives are laid out over it
+  Ref<GameObject> iconAnchor;    // icons are laid out over it
   int shownAnswers = 8;
 
   void Activated() override;

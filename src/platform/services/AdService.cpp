@@ -14,11 +14,16 @@ const char* const kNoFill = "no fill";
 
 const char* AdKindName(AdKind kind) {
   switch (kind) {
-    case AdKind::Banner: return "banner";
-    case AdKind::Interstitial: return "interstitial";
-    case AdKind::Rewarded: return "rewarded";
-    case AdKind::Native: return "native";
-    case AdKind::Icon: return "icon";
+    case AdKind::Banner:
+      return "banner";
+    case AdKind::Interstitial:
+      return "interstitial";
+    case AdKind::Rewarded:
+      return "rewarded";
+    case AdKind::Native:
+      return "native";
+    case AdKind::Icon:
+      return "icon";
   }
   return "banner";
 }
@@ -161,8 +166,8 @@ std::optional<NativeAd> AdService::Native(int placement) const {
 }
 
 void AdService::ShowIcon(const std::string& anchor, int placement, bool pulse, bool repeatForever) {
-  Journal("ShowIcon", fmt::format("anchor={} placement={} pulse={} repeatForever={}", anchor, placement, pulse,
-                                  repeatForever));
+  Journal("ShowIcon",
+          fmt::format("anchor={} placement={} pulse={} repeatForever={}", anchor, placement, pulse, repeatForever));
   AdEvent e{AdKind::Icon, placement, -1, anchor, RefusalFor(AdKind::Icon)};
   if (!e.error.empty()) return Notify(IconFailedToShow, "IconFailedToShow", e);
   icons_[{anchor, placement}] = IconState{IconAd{anchor, placement, pulse, repeatForever}, clock_.RealTime()};
@@ -191,8 +196,10 @@ void AdService::LoadRewarded(int placement) {
   Journal("LoadRewarded", fmt::format("placement={}", placement));
   Later([this, placement] {
     AdEvent e{AdKind::Rewarded, placement, -1, {}, {}};
-    if (!initialized_) e.error = kNotInitialized;
-    else if (!RewardedFill(placement)) e.error = kNoFill;
+    if (!initialized_)
+      e.error = kNotInitialized;
+    else if (!RewardedFill(placement))
+      e.error = kNoFill;
     if (!e.error.empty()) return Notify(RewardedFailedToLoad, "RewardedFailedToLoad", e);
     usedUp_.erase(placement);
     Notify(RewardedLoaded, "RewardedLoaded", e);
@@ -262,7 +269,8 @@ bool AdService::UserClicks(AdKind kind, int placement) {
         return true;
       }
       return false;
-    case AdKind::Native: return false;
+    case AdKind::Native:
+      return false;
   }
   return false;
 }

@@ -46,8 +46,10 @@ void AnalyticsService::Send(AnalyticsEvent event) {
   std::string failure;
   {
     std::lock_guard lock(mutex_);
-    if (!failing_.empty()) failure = failing_;
-    else if (event.name.empty()) failure = "analytics: event name is empty";
+    if (!failing_.empty())
+      failure = failing_;
+    else if (event.name.empty())
+      failure = "analytics: event name is empty";
     else if (!std::holds_alternative<std::monostate>(event.paramValue) && event.paramName.empty())
       failure = "analytics: event \"" + event.name + "\" has a parameter without a name";
     else if (output_.is_open()) {

@@ -15,7 +15,7 @@ namespace hedgerow {
 
 struct AnalyticsEvent {
   std::string name;
-  std::string paramName;                                   // "" when the event has no parameter
+  std::string paramName;  // "" when the event has no parameter
   std::variant<std::monostate, std::int64_t, std::string> paramValue;
   double realTime = 0;
 

@@ -1,11 +1,11 @@
 #include "platform/services/ApplicationService.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-
-#include <fmt/format.h>
 
 namespace hedgerow {
 

@@ -19,8 +19,6 @@ nlohmann::json JsonFile::Read(const std::string& path) {
   return Parse(path, text.str());
 }
 
-nlohmann::json JsonFile::Parse(const std::string& path, const std::string& text) {
-  return Content::Parse(path, text);
-}
+nlohmann::json JsonFile::Parse(const std::string& path, const std::string& text) { return Content::Parse(path, text); }
 
 }  // namespace hedgerow

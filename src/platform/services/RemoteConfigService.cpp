@@ -1,10 +1,10 @@
 #include "platform/services/RemoteConfigService.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
-
-#include <fmt/format.h>
 
 #include "platform/engine/ContentError.h"
 #include "platform/services/JsonFile.h"
@@ -16,10 +16,14 @@ const char* const kService = "remote-config";
 
 const char* TypeName(const RemoteValue& v) {
   switch (v.index()) {
-    case 0: return "a whole number";
-    case 1: return "a number";
-    case 2: return "true or false";
-    default: return "a text";
+    case 0:
+      return "a whole number";
+    case 1:
+      return "a number";
+    case 2:
+      return "true or false";
+    default:
+      return "a text";
   }
 }
 
@@ -40,20 +44,28 @@ std::optional<double> ParseDouble(const std::string& s) {
 
 const char* FetchOutcomeName(FetchOutcome outcome) {
   switch (outcome) {
-    case FetchOutcome::Completed: return "completed";
-    case FetchOutcome::Failed: return "failed";
-    case FetchOutcome::Cancelled: return "cancelled";
+    case FetchOutcome::Completed:
+      return "completed";
+    case FetchOutcome::Failed:
+      return "failed";
+    case FetchOutcome::Cancelled:
+      return "cancelled";
   }
   return "failed";
 }
 
 const char* FetchStatusName(FetchStatus status) {
   switch (status) {
-    case FetchStatus::NoFetchYet: return "no fetch yet";
-    case FetchStatus::Success: return "success";
-    case FetchStatus::FailureThrottled: return "failure (throttled)";
-    case FetchStatus::FailureOther: return "failure";
-    case FetchStatus::Pending: return "pending";
+    case FetchStatus::NoFetchYet:
+      return "no fetch yet";
+    case FetchStatus::Success:
+      return "success";
+    case FetchStatus::FailureThrottled:
+      return "failure (throttled)";
+    case FetchStatus::FailureOther:
+      return "failure";
+    case FetchStatus::Pending:
+      return "pending";
   }
   return "failure";
 }
@@ -79,10 +91,14 @@ void RemoteConfigService::Record(const std::string& call, const std::string& det
 
 std::string RemoteConfigService::ToText(const RemoteValue& value) {
   switch (value.index()) {
-    case 0: return std::to_string(std::get<std::int64_t>(value));
-    case 1: return fmt::format("{}", std::get<double>(value));
-    case 2: return std::get<bool>(value) ? "true" : "false";
-    default: return std::get<std::string>(value);
+    case 0:
+      return std::to_string(std::get<std::int64_t>(value));
+    case 1:
+      return fmt::format("{}", std::get<double>(value));
+    case 2:
+      return std::get<bool>(value) ? "true" : "false";
+    default:
+      return std::get<std::string>(value);
   }
 }
 
@@ -113,8 +129,8 @@ void RemoteConfigService::JoinWorkers(bool all) {
 
 void RemoteConfigService::Fetch(double cacheExpirySeconds, Completion completion) {
   if (!(cacheExpirySeconds >= 0))
-    throw std::invalid_argument(fmt::format("RemoteConfig: cache expiry must be 0 or more seconds (got {})",
-                                            cacheExpirySeconds));
+    throw std::invalid_argument(
+        fmt::format("RemoteConfig: cache expiry must be 0 or more seconds (got {})", cacheExpirySeconds));
   double now = clock_.UtcNow();
   std::string detail = fmt::format("expiry={}s", cacheExpirySeconds);
   auto joinRunning = [&] {
@@ -135,11 +151,11 @@ void RemoteConfigService::Fetch(double cacheExpirySeconds, Completion completion
     // A completion on the worker may have started a fetch meanwhile.
     if (!joinRunning()) {
       Mode mode = Mode::Read;
-      if (everSucceeded_ && now - lastFetchTime_ < cacheExpirySeconds) mode = Mode::Cached;
-      else if (now < throttleUntil_) mode = Mode::Throttled;
-      detail += mode == Mode::Cached      ? " (cached)"
-                : mode == Mode::Throttled ? " (throttled)"
-                                          : " from " + serverFile_;
+      if (everSucceeded_ && now - lastFetchTime_ < cacheExpirySeconds)
+        mode = Mode::Cached;
+      else if (now < throttleUntil_)
+        mode = Mode::Throttled;
+      detail += mode == Mode::Cached ? " (cached)" : mode == Mode::Throttled ? " (throttled)" : " from " + serverFile_;
       pending_ = true;
       cancel_ = false;
       status_ = FetchStatus::Pending;
@@ -168,14 +184,20 @@ RemoteConfigService::ServerAnswer RemoteConfigService::ReadServer(
     if (!doc.is_object()) throw ContentError(path + ": expected a JSON object of key to value");
     for (auto& [key, v] : doc.items()) {
       RemoteValue value;
-      if (v.is_boolean()) value = v.get<bool>();
-      else if (v.is_number_integer()) value = v.get<std::int64_t>();
-      else if (v.is_number_float()) value = v.get<double>();
-      else if (v.is_string()) value = v.get<std::string>();
-      else throw ContentError(path + ": key \"" + key + "\": expected a number, true/false or a text");
+      if (v.is_boolean())
+        value = v.get<bool>();
+      else if (v.is_number_integer())
+        value = v.get<std::int64_t>();
+      else if (v.is_number_float())
+        value = v.get<double>();
+      else if (v.is_string())
+        value = v.get<std::string>();
+      else
+        throw ContentError(path + ": key \"" + key + "\": expected a number, true/false or a text");
       if (auto d = defaults.find(key); d != defaults.end() && d->second.index() != value.index()) {
         // A whole number is a fine value for a fractional default.
-        if (d->second.index() == 1 && value.index() == 0) value = static_cast<double>(std::get<std::int64_t>(value));
+        if (d->second.index() == 1 && value.index() == 0)
+          value = static_cast<double>(std::get<std::int64_t>(value));
         else
           throw ContentError(fmt::format("{}: key \"{}\": expected {} like its default, got {}", path, key,
                                          TypeName(d->second), TypeName(value)));
@@ -280,11 +302,14 @@ std::int64_t RemoteConfigService::GetLong(const std::string& key) const {
   auto value = GetValue(key);
   std::int64_t result = 0;
   if (value) {
-    if (auto* n = std::get_if<std::int64_t>(&*value)) result = *n;
+    if (auto* n = std::get_if<std::int64_t>(&*value))
+      result = *n;
     else if (auto* d = std::get_if<double>(&*value))
       result = std::isfinite(*d) && std::fabs(*d) < 9.2e18 ? static_cast<std::int64_t>(*d) : 0;
-    else if (auto* b = std::get_if<bool>(&*value)) result = *b ? 1 : 0;
-    else result = ParseLong(std::get<std::string>(*value)).value_or(0);
+    else if (auto* b = std::get_if<bool>(&*value))
+      result = *b ? 1 : 0;
+    else
+      result = ParseLong(std::get<std::string>(*value)).value_or(0);
   }
   Record("GetLong", fmt::format("{} -> {}", key, result));
   return result;
@@ -294,10 +319,14 @@ double RemoteConfigService::GetDouble(const std::string& key) const {
   auto value = GetValue(key);
   double result = 0;
   if (value) {
-    if (auto* n = std::get_if<std::int64_t>(&*value)) result = static_cast<double>(*n);
-    else if (auto* d = std::get_if<double>(&*value)) result = *d;
-    else if (auto* b = std::get_if<bool>(&*value)) result = *b ? 1 : 0;
-    else result = ParseDouble(std::get<std::string>(*value)).value_or(0);
+    if (auto* n = std::get_if<std::int64_t>(&*value))
+      result = static_cast<double>(*n);
+    else if (auto* d = std::get_if<double>(&*value))
+      result = *d;
+    else if (auto* b = std::get_if<bool>(&*value))
+      result = *b ? 1 : 0;
+    else
+      result = ParseDouble(std::get<std::string>(*value)).value_or(0);
   }
   Record("GetDouble", fmt::format("{} -> {}", key, result));
   return result;
@@ -307,9 +336,12 @@ bool RemoteConfigService::GetBool(const std::string& key) const {
   auto value = GetValue(key);
   bool result = false;
   if (value) {
-    if (auto* n = std::get_if<std::int64_t>(&*value)) result = *n != 0;
-    else if (auto* d = std::get_if<double>(&*value)) result = *d != 0;
-    else if (auto* b = std::get_if<bool>(&*value)) result = *b;
+    if (auto* n = std::get_if<std::int64_t>(&*value))
+      result = *n != 0;
+    else if (auto* d = std::get_if<double>(&*value))
+      result = *d != 0;
+    else if (auto* b = std::get_if<bool>(&*value))
+      result = *b;
     else {
       const std::string& s = std::get<std::string>(*value);
       result = s == "true" || s == "1";

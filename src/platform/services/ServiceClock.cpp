@@ -1,9 +1,9 @@
 #include "platform/services/ServiceClock.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <ctime>
-
-#include <fmt/format.h>
 
 namespace hedgerow {
 

@@ -12,11 +12,11 @@ class ServiceSettings : public Component {
  public:
   bool setRewardedAvailable = false;
   bool rewardedAvailable = true;
-  double rewardedPlayLength = -1;    // seconds; negative keeps the service's value
-  double interstitialLength = -1;    // seconds; negative keeps the service's value
+  double rewardedPlayLength = -1;  // seconds; negative keeps the service's value
+  double interstitialLength = -1;  // seconds; negative keeps the service's value
   bool setInternetReachable = false;
   bool internetReachable = false;
-  std::string remoteConfigFile;      // relative to the content folder; empty keeps the default
+  std::string remoteConfigFile;  // relative to the content folder; empty keeps the default
 
   void Created() override;
 

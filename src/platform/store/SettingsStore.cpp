@@ -4,11 +4,11 @@
 
 #include <bit>
 #include <cctype>
-#include <nlohmann/json.hpp>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace hedgerow {
 

@@ -1,7 +1,8 @@
 #include "platform/ui/Image.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace hedgerow {
 

@@ -1,8 +1,9 @@
 #include "platform/ui/Slider.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 namespace hedgerow {
 
@@ -62,8 +63,7 @@ float Slider::NormalizedValue() const {
 void Slider::Created() { value_ = Value(); }
 
 std::string Slider::State() const {
-  return fmt::format("{:g} [{:g}..{:g}]{}", Value(), minValue_, maxValue_,
-                     interactable ? "" : " (not interactable)");
+  return fmt::format("{:g} [{:g}..{:g}]{}", Value(), minValue_, maxValue_, interactable ? "" : " (not interactable)");
 }
 
 }  // namespace hedgerow

@@ -9,7 +9,7 @@ namespace hedgerow {
 // crosshair. The rocket credits the player when the launcher is under one. One scene.
 class RocketLauncher : public Component {
  public:
-  TemplateRef rocket;  // carries a Rocket (and usually an Explosive)
+  TemplateRef rocket;           // carries a Rocket (and usually an Explosive)
   Ref<GameObject> launchPoint;  // this object when empty
   Ref<GameObject> crosshair;
   float launchSpeed = 40.0f;

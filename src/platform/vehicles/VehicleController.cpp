@@ -98,7 +98,9 @@ void VehicleController::PhysicsStep() {
   }
 }
 
-Quat VehicleController::Attitude(float headingDegrees, float) { return QuatFromEuler(Vec3(0.0f, headingDegrees, 0.0f)); }
+Quat VehicleController::Attitude(float headingDegrees, float) {
+  return QuatFromEuler(Vec3(0.0f, headingDegrees, 0.0f));
+}
 
 void VehicleController::Reflect(TypeBuilder<VehicleController>& b) {
   b.Field("vehicleTag", &VehicleController::vehicleTag)

@@ -29,7 +29,7 @@ class VehicleController : public Component {
   float brake = 0.0f;
   std::string throttleAxis;  // on-screen axis names; empty: set by code
   std::string steeringAxis;
-  std::string brakeButton;   // held: full brake
+  std::string brakeButton;  // held: full brake
 
   float maxSpeed = 20.0f;           // metres per second, forwards
   float maxReverseSpeed = 5.0f;     // metres per second, backwards

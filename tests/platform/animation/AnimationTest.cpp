@@ -46,8 +46,9 @@ class AnimationTest : public ::testing::Test {
     engine.GetContent().AddTemplate("Zombie", R"({"name": "Zombie", "components": [
       {"type": "Blows"},
       {"type": "Animation", "clip": "attack", "clips": [{"name": "attack", "length": 1.0, "wrap": ")" +
-                                                   std::string(WrapModeName(wrap)) + R"("}],
-       "events": [{"clip": "attack", "normalizedTime": )" + std::to_string(at) + R"(,
+                                                  std::string(WrapModeName(wrap)) + R"("}],
+       "events": [{"clip": "attack", "normalizedTime": )" +
+                                                  std::to_string(at) + R"(,
                    "binding": {"target": "@", "component": "Blows", "operation": "Hit"}}]}]})");
     GameObject* z = engine.Instantiate("Zombie");
     EXPECT_NE(z, nullptr) << engine.GetLog().Lines().back().text;

@@ -217,7 +217,8 @@ TEST(AnimatorEvents, AStateEventFiresOncePerPassOverItsPoint) {
     engine.GetContent().AddScene("S", R"({"objects": [{"name": "Z", "components": [{"type": "StrikeCounter"},
       {"type": "Animator", "states": [{"name": "Idle"}, {"name": "Swing", "length": 1, "loop": true},
                                       {"name": "Strike", "length": 1}],
-       "events": [{"clip": ")" + eventState + R"(", "normalizedTime": )" + std::to_string(c.at) + R"(,
+       "events": [{"clip": ")" + eventState +
+                                          R"(", "normalizedTime": )" + std::to_string(c.at) + R"(,
                    "binding": {"target": "@Z", "component": "StrikeCounter", "operation": "Hit"}}]}]}]})");
     ASSERT_TRUE(engine.LoadScene("S"));
     engine.Step(0.0);

@@ -45,8 +45,8 @@ TEST_F(EngineTest, LifecycleOrderWithinAFrame) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"A.Activated", "B.Activated"})) << "Created and FirstFrame run once";
   engine.Destroy(a);
   engine.Step(0.0);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"A.Frame", "B.Frame", "A.AfterFrame", "B.AfterFrame",
-                                              "A.Deactivated", "B.Deactivated", "A.Destroyed", "B.Destroyed"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A.Frame", "B.Frame", "A.AfterFrame", "B.AfterFrame", "A.Deactivated",
+                                              "B.Deactivated", "A.Destroyed", "B.Destroyed"}));
 }
 
 TEST_F(EngineTest, ObjectsSpawnedMidFrameStartNextFrame) {

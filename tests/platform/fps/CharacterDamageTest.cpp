@@ -64,9 +64,9 @@ TEST_F(CharacterDeath, DamageWearsHealthDownAndDeathSwapsInAPushedRagdollInOrder
 
   enemy->ApplyDamage(50.0f, {1, 0, 0}, {0, 1.7f, 10}, nullptr, true);
   EXPECT_TRUE(enemy->dead);
-  EXPECT_EQ(deathRules->calls, (Strings{"CharacterDying(Enemy)", "CharacterRagdolled(Enemy,EnemyRagdoll)",
-                                        "no sound yet", "CharacterRemoved(Enemy)", "sound heard", "unregistered",
-                                        "lives to the end of the frame"}));
+  EXPECT_EQ(deathRules->calls,
+            (Strings{"CharacterDying(Enemy)", "CharacterRagdolled(Enemy,EnemyRagdoll)", "no sound yet",
+                     "CharacterRemoved(Enemy)", "sound heard", "unregistered", "lives to the end of the frame"}));
 
   GameObject* ragdoll = enemy->ragdoll.Get();
   ASSERT_NE(ragdoll, nullptr);
@@ -99,8 +99,8 @@ TEST_F(CharacterDeath, DeathWithoutARagdollStillRunsEveryStepAndDiesOnce) {
   enemy->ApplyDamage(500.0f, {0, 0, 1}, {}, nullptr, false);
   enemy->ApplyDamage(500.0f, {0, 0, 1}, {}, nullptr, false);
   enemy->Die();
-  EXPECT_EQ(deathRules->Only("Character"), (Strings{"CharacterDying(Enemy)", "CharacterRagdolled(Enemy,none)",
-                                                    "CharacterRemoved(Enemy)"}));
+  EXPECT_EQ(deathRules->Only("Character"),
+            (Strings{"CharacterDying(Enemy)", "CharacterRagdolled(Enemy,none)", "CharacterRemoved(Enemy)"}));
   EXPECT_FLOAT_EQ(enemy->hitPoints, -400.0f) << "hits after death do nothing";
 }
 

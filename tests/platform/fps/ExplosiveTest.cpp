@@ -59,8 +59,8 @@ TEST_F(Grenades, HeldThrowIsPulledAndFliesOnReleaseThenBlowsUpOnItsFuse) {
   MakeWall("Wall", {0, 1, 7}, {4, 2, 0.5f});
   Frames(1);
   HoldAndRelease(/*grenadeInput=*/true);
-  EXPECT_EQ(throwRules->calls, (Strings{"PlayerFirstFrame", "WeaponFirstFrame(Grenade)", "ThrowReleased", "WeaponFire(Grenade)", "Thrown",
-                                        "WeaponShot(Grenade)"}));
+  EXPECT_EQ(throwRules->calls, (Strings{"PlayerFirstFrame", "WeaponFirstFrame(Grenade)", "ThrowReleased",
+                                        "WeaponFire(Grenade)", "Thrown", "WeaponShot(Grenade)"}));
   EXPECT_EQ(rifle->ammo, 1);
   Ref<GameObject> grenade = engine.Find("TestGrenade");
   ASSERT_TRUE(grenade);

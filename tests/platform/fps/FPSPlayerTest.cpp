@@ -130,9 +130,9 @@ TEST_F(FpsTest, ZoomTogglesOnATapEndsOnAReleasedHoldAndWhenMovingProne) {
   player->input.moveY = 1.0f;
   Frames(2);
   EXPECT_FALSE(player->zoomed);
-  EXPECT_EQ(rules->Only("ZoomChanged"), (Strings{"ZoomChanged(TapOn,on)", "ZoomChanged(TapOff,off)",
-                                                 "ZoomChanged(TapOn,on)", "ZoomChanged(HoldReleased,off)",
-                                                 "ZoomChanged(TapOn,on)", "ZoomChanged(Prone,off)"}));
+  EXPECT_EQ(rules->Only("ZoomChanged"),
+            (Strings{"ZoomChanged(TapOn,on)", "ZoomChanged(TapOff,off)", "ZoomChanged(TapOn,on)",
+                     "ZoomChanged(HoldReleased,off)", "ZoomChanged(TapOn,on)", "ZoomChanged(Prone,off)"}));
   tap();
   EXPECT_FALSE(player->zoomed) << "no zoom while crawling";
 }

@@ -1,10 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,8 +113,8 @@ class FpsTest : public ::testing::Test {
     std::filesystem::create_directories(dir);
     std::ofstream clips(dir + "/clips.json");
     clips << R"({"clips": [)";
-    const char* names[] = {"shot", "reload", "ready", "empty", "impact", "flesh", "marker", "pain", "death",
-                           "scream", "npcshot", "boom", "pickup", "launch"};
+    const char* names[] = {"shot", "reload", "ready",  "empty",   "impact", "flesh",  "marker",
+                           "pain", "death",  "scream", "npcshot", "boom",   "pickup", "launch"};
     for (const char* n : names) clips << (n == names[0] ? "" : ", ") << R"({"name": ")" << n << R"(", "length": 0.5})";
     clips << "]}";
     clips.close();

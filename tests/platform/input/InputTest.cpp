@@ -173,8 +173,8 @@ TEST_F(InputTest, HandlesReadAsTheirNamesDo) {
 
 TEST(Key, NamesInAnyCaseAndBackIsEscape) {
   const std::pair<const char*, Key> cases[] = {
-      {"Space", Key::Space}, {"space", Key::Space}, {"ESCAPE", Key::Escape}, {"Back", Key::Escape},
-      {"a", Key::A},         {"Alpha1", Key::Alpha1}, {"F12", Key::F12},     {"LeftShift", Key::LeftShift},
+      {"Space", Key::Space}, {"space", Key::Space},   {"ESCAPE", Key::Escape}, {"Back", Key::Escape},
+      {"a", Key::A},         {"Alpha1", Key::Alpha1}, {"F12", Key::F12},       {"LeftShift", Key::LeftShift},
   };
   for (auto [name, key] : cases) EXPECT_EQ(KeyFromName(name), key) << name;
   EXPECT_EQ(KeyFromName("None"), std::nullopt);

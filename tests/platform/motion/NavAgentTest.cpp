@@ -76,8 +76,7 @@ TEST_F(NavAgentTest, RefusesDestinationsOffEveryArea) {
       {{5, 0, 5}, true},      // on the first area's corner
       {{5.1f, 0, 0}, false},  // in the gap
       {{22, 9, 2}, true},     // on the second area; height does not matter
-      {{22, 0, 2.5f}, false},
-      {{0, 0, -30}, false},
+      {{22, 0, 2.5f}, false}, {{0, 0, -30}, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(agent->SetDestination(c.point), c.accepted) << c.point.x << "," << c.point.z;

@@ -85,8 +85,7 @@ TEST_F(PathMoverTest, FiresEveryWaypointOnceWhateverTheFrameLength) {
     PathMover* m = MakeMover(path, 5);
     GameObject* listener = engine.CreateObject("Listener");
     listener->AddComponent<Recorder>();
-    for (int w = 0; w < 4; ++w)
-      m->events.push_back({w, {Binding{listener, "Recorder", "Reached", Arg::Int(w)}}});
+    for (int w = 0; w < 4; ++w) m->events.push_back({w, {Binding{listener, "Recorder", "Reached", Arg::Int(w)}}});
     m->events.push_back({2, {Binding{listener, "Recorder", "Attack", {}}}});
     for (double t = 0; t < 8.0; t += step) engine.Step(step);
     EXPECT_EQ(reached, (std::vector<int>{0, 1, 2, 3}));

@@ -88,7 +88,8 @@ TEST_F(RenderSettingsTest, NamedChoicesAreCheckedWhenASceneLoads) {
     const char* expected;
   };
   const Case cases[] = {
-      {R"({"type": "Light", "lightType": "sun"})", "unknown light type \"sun\"; expected \"directional\", \"point\", \"spot\""},
+      {R"({"type": "Light", "lightType": "sun"})",
+       "unknown light type \"sun\"; expected \"directional\", \"point\", \"spot\""},
       {R"({"type": "SceneRenderSettings", "fogMode": 2})", "expected a fog mode"},
       {R"({"type": "SceneRenderSettings", "ambientMode": "trilight"})", "unknown ambient mode \"trilight\""},
       {R"({"type": "SceneRenderSettings", "skybox": 3})", "expected a material name"},
@@ -96,8 +97,8 @@ TEST_F(RenderSettingsTest, NamedChoicesAreCheckedWhenASceneLoads) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);
     engine.GetLog().Clear();
-    engine.GetContent().AddScene("Bad", std::string(R"({"objects": [{"name": "X", "components": [)") + c.component +
-                                             "]}]}");
+    engine.GetContent().AddScene("Bad",
+                                 std::string(R"({"objects": [{"name": "X", "components": [)") + c.component + "]}]}");
     EXPECT_FALSE(engine.LoadScene("Bad"));
     EXPECT_TRUE(engine.GetLog().Contains(c.expected)) << engine.GetLog().Lines().back().text;
     EXPECT_TRUE(engine.GetLog().Contains("/objects/0/components/0/"));

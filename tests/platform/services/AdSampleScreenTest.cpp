@@ -1,5 +1,3 @@
-#include "platform/services/AdSampleScreen.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/services/AdSampleScreen.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 
@@ -69,15 +68,20 @@ TEST_F(AdSampleScreenTest, EachRequestShowsAndLogsTheServiceAnswers) {
   const std::vector<Case> cases = {
       {"banner, first view", &AdSampleScreen::ShowBannerInFirstView, 2, {"BannerShown first view placement=2"}},
       {"banner, second view", &AdSampleScreen::ShowBannerInSecondView, 9, {"BannerShown second view placement=9"}},
-      {"interstitial, then its end", &AdSampleScreen::ShowInterstitial, 5,
+      {"interstitial, then its end",
+       &AdSampleScreen::ShowInterstitial,
+       5,
        {"InterstitialShown placement=5", "InterstitialClosed placement=5"}},
-      {"native over its anchor", &AdSampleScreen::ShowNative, 12,
+      {"native over its anchor",
+       &AdSampleScreen::ShowNative,
+       12,
        {"NativeShown anchor=Canvas/NativeSpot placement=12"}},
       {"icon over its anchor", &AdSampleScreen::ShowIcon, 0, {"IconShown anchor=Canvas/IconSpot placement=0"}},
       {"availability, none yet", &AdSampleScreen::CheckRewarded, 11, {"RewardedAvailable placement=11 no"}},
-      {"load without fill", &AdSampleScreen::LoadRewarded, 11,
-       {"RewardedFailedToLoad placement=11 error=no fill"}},
-      {"show without a video", &AdSampleScreen::ShowRewarded, 11,
+      {"load without fill", &AdSampleScreen::LoadRewarded, 11, {"RewardedFailedToLoad placement=11 error=no fill"}},
+      {"show without a video",
+       &AdSampleScreen::ShowRewarded,
+       11,
        {"RewardedFailedToShow placement=11 error=no video loaded"}},
   };
   Open();
@@ -125,9 +129,9 @@ TEST_F(AdSampleScreenTest, RewardedVideoAvailabilityLoadAndShow) {
   screen->LoadRewarded(11);
   engine.Step(0.1);
   screen->CheckRewarded(11);
-  EXPECT_EQ(Since(from + 3), (std::vector<std::string>{"RewardedCompleted placement=11", "RewardedClosed placement=11",
-                                                       "RewardedLoaded placement=11",
-                                                       "RewardedAvailable placement=11 yes"}));
+  EXPECT_EQ(Since(from + 3),
+            (std::vector<std::string>{"RewardedCompleted placement=11", "RewardedClosed placement=11",
+                                      "RewardedLoaded placement=11", "RewardedAvailable placement=11 yes"}));
 }
 
 TEST_F(AdSampleScreenTest, BannersUseTwoViewsAndLeaveWithTheScreen) {
@@ -184,9 +188,10 @@ TEST_F(AdSampleScreenTest, MissingAnchorsAreNamedInTheAnswer) {
   screen->ShowNative(3);
   screen->ShowIcon(0);
   screen->HideIcon(0);
-  EXPECT_TRUE(engine.GetLog().HasLevel(LogLevel::Warning,
-                                       "AdSample: native placement 3: no nativeAnchor set on the screen"));
-  EXPECT_TRUE(engine.GetLog().HasLevel(LogLevel::Warning, "AdSample: icon placement 0: no iconAnchor set on the screen"));
+  EXPECT_TRUE(
+      engine.GetLog().HasLevel(LogLevel::Warning, "AdSample: native placement 3: no nativeAnchor set on the screen"));
+  EXPECT_TRUE(
+      engine.GetLog().HasLevel(LogLevel::Warning, "AdSample: icon placement 0: no iconAnchor set on the screen"));
   EXPECT_FALSE(Ads().Native(3).has_value());
   EXPECT_FALSE(engine.GetServices().Journal().Has("ShowIcon"));
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/AdService.h"
 #include "ServiceFixture.h"
+#include "platform/services/AdService.h"
 
 using namespace hedgerow;
 
@@ -173,8 +173,8 @@ TEST_F(Ads, RewardedVideoPlaysForItsLengthInRealSeconds) {
   EXPECT_TRUE(ads.UserClicks(AdKind::Rewarded, 11));
   EXPECT_FALSE(ads.UserClicks(AdKind::Rewarded, 4));
   Frame(0.5);
-  EXPECT_EQ(Heard(), (Lines{"RewardedClicked placement=11", "RewardedCompleted placement=11",
-                            "RewardedClosed placement=11"}));
+  EXPECT_EQ(Heard(),
+            (Lines{"RewardedClicked placement=11", "RewardedCompleted placement=11", "RewardedClosed placement=11"}));
 
   // Closed early by the player: no completion.
   ads.SetRewardedAvailable(true);

@@ -4,14 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/services/AnalyticsService.h"
 #include "ServiceFixture.h"
+#include "platform/services/AnalyticsService.h"
 
 using namespace hedgerow;
 namespace fs = std::filesystem;

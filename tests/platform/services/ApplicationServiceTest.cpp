@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/ApplicationService.h"
 #include "ServiceFixture.h"
+#include "platform/services/ApplicationService.h"
 
 using namespace hedgerow;
 
@@ -63,8 +63,10 @@ TEST_F(Application, DownloadIsAnsweredOnTheNextTickFromWhatWasMapped) {
     ASSERT_TRUE(download->done);
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(download->success, c.success);
-    if (c.success) EXPECT_EQ(download->text, c.textOrError);
-    else EXPECT_NE(download->error.find(c.textOrError), std::string::npos) << download->error;
+    if (c.success)
+      EXPECT_EQ(download->text, c.textOrError);
+    else
+      EXPECT_NE(download->error.find(c.textOrError), std::string::npos) << download->error;
     service.Tick();
     EXPECT_EQ(answers, 1);
   }

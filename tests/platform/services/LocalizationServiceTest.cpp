@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "ServiceFixture.h"
 #include "platform/engine/ContentError.h"
 #include "platform/services/LocalizationService.h"
-#include "ServiceFixture.h"
 
 using namespace hedgerow;
 
@@ -39,10 +39,10 @@ TEST_F(Localization, TranslatesFromTheCurrentLanguageThenEnglishThenTheKey) {
     const char* key;
     const char* text;
   } cases[] = {
-      {"Play", "Spielen"},        // translated
-      {"Buy", "Buy"},             // left empty in German
-      {"Loading", "Loading"},     // missing in German
-      {"Tips", "Tips"},           // missing everywhere
+      {"Play", "Spielen"},     // translated
+      {"Buy", "Buy"},          // left empty in German
+      {"Loading", "Loading"},  // missing in German
+      {"Tips", "Tips"},        // missing everywhere
   };
   for (auto& c : cases) EXPECT_EQ(texts.Translate(c.key), c.text) << c.key;
   EXPECT_TRUE(journal.Has("Translate", "\"Play\" -> \"Spielen\" (German)"));

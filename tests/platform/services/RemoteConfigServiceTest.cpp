@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/services/RemoteConfigService.h"
 #include "ServiceFixture.h"
+#include "platform/services/RemoteConfigService.h"
 
 using namespace hedgerow;
 
@@ -198,8 +198,8 @@ TEST_F(RemoteConfig, TypedReadsConvertLikeARealService) {
     bool asBool;
     const char* asText;
   } cases[] = {
-      {"whole", 7, 7.0, true, "7"},       {"fraction", 2, 2.75, true, "2.75"},
-      {"flag", 1, 1.0, true, "true"},     {"numberText", 120, 120.0, false, "120"},
+      {"whole", 7, 7.0, true, "7"},        {"fraction", 2, 2.75, true, "2.75"},
+      {"flag", 1, 1.0, true, "true"},      {"numberText", 120, 120.0, false, "120"},
       {"wordText", 0, 0.0, false, "soon"}, {"unknown", 0, 0.0, false, ""},
   };
   for (auto& c : cases) {

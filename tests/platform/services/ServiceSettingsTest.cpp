@@ -35,9 +35,9 @@ TEST(ServiceSettings, ASceneConfiguresTheSimulatedServices) {
 // Every folder of the platform is known to scene files from the start, without a call by the caller.
 TEST(ServiceSettings, EngineKnowsEveryPlatformFolderAtStart) {
   Engine engine(NoContent());
-  for (const char* type : {"BoxCollider", "Rigidbody", "CharacterMover", "Button", "Toggle", "Slider", "Text",
-                           "Joystick", "AudioSource", "Light", "Renderer", "Animation", "Animator", "PathMover",
-                           "NavAgent", "Minimap", "ServiceSettings"})
+  for (const char* type :
+       {"BoxCollider", "Rigidbody", "CharacterMover", "Button", "Toggle", "Slider", "Text", "Joystick", "AudioSource",
+        "Light", "Renderer", "Animation", "Animator", "PathMover", "NavAgent", "Minimap", "ServiceSettings"})
     EXPECT_NE(engine.Types().Find(type), nullptr) << type;
 }
 

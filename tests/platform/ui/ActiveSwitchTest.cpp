@@ -31,8 +31,11 @@ TEST_F(ActiveSwitchTest, ButtonsOpenAndCloseTheInactivePanelTheSwitchSitsOn) {
   };
   const Step steps[] = {
       {"Settings/Close", false, false},  // a closed panel's own buttons cannot be used
-      {"Open", true, true},  {"Open", true, true},  {"Settings/Close", true, false},
-      {"Open", true, true},  {"Settings/Flip", true, false},
+      {"Open", true, true},
+      {"Open", true, true},
+      {"Settings/Close", true, false},
+      {"Open", true, true},
+      {"Settings/Flip", true, false},
   };
   for (const Step& s : steps) {
     EXPECT_EQ(Get<Button>(s.button)->Click(), s.clicked) << s.button;

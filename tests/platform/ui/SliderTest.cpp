@@ -25,7 +25,7 @@ TEST_F(SliderTest, ValueIsClampedAndRounded) {
     float set, expected;
   };
   const Case cases[] = {
-      {0, 1, false, 0.25f, 0.25f}, {0, 1, false, -3, 0},    {0, 1, false, 7, 1},
+      {0, 1, false, 0.25f, 0.25f}, {0, 1, false, -3, 0},      {0, 1, false, 7, 1},
       {20, 60, true, 33.4f, 33},   {20, 60, true, 33.6f, 34}, {20, 60, true, 61, 60},
       {20, 60, true, 19.6f, 20},   {-1, 1, false, NAN, 0.5f},  // a NaN is ignored
   };
@@ -49,7 +49,7 @@ TEST_F(SliderTest, NotifiesOnlyWhenTheValueChanges) {
   EXPECT_TRUE(heard.empty());
   s->SetValue(7.5f);
   s->SetValue(12);
-  s->SetValue(30) ;  // clamps to the same 10
+  s->SetValue(30);  // clamps to the same 10
   EXPECT_EQ(heard, (std::vector<float>{7.5f, 10}));
   EXPECT_EQ(Take(), (std::vector<std::string>{"Level 7.500000", "Poke", "Level 10.000000", "Poke"}));
   EXPECT_EQ(Problems(), std::vector<std::string>{});

@@ -1,5 +1,5 @@
-#include "platform/fps/FpsFixture.h"
 #include "platform/fps/Explosive.h"
+#include "platform/fps/FpsFixture.h"
 #include "platform/vehicles/Rocket.h"
 #include "platform/vehicles/RocketLauncher.h"
 

@@ -20,9 +20,12 @@ enum class Mount { Transform, Kinematic, Dynamic };
 
 const char* MountName(Mount m) {
   switch (m) {
-    case Mount::Transform: return "moved by its transform";
-    case Mount::Kinematic: return "on a kinematic body";
-    case Mount::Dynamic: return "on a body";
+    case Mount::Transform:
+      return "moved by its transform";
+    case Mount::Kinematic:
+      return "on a kinematic body";
+    case Mount::Dynamic:
+      return "on a body";
   }
   return "?";
 }
