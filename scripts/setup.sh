@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
           libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev chromium
-          clang libclang-rt-dev)  # clang and its sanitizer and libFuzzer runtimes: the fuzz preset
+          clang libclang-rt-dev clang-format)  # clang, its sanitizer and libFuzzer runtimes; the format check
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
