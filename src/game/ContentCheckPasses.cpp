@@ -7,11 +7,13 @@
 #include "game/SceneWholeness.h"
 #include "mission/EnemiesHandler.h"
 #include "mission/LevelHandler.h"
+#include "mission/SceneUIManager.h"
 #include "platform/engine/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "player/playerHealth.h"
 
 namespace hedgerow {
 
@@ -43,7 +45,10 @@ void CheckEverythingBuilds(ContentCheck& check) {
   }
   for (auto& name : check.FileNames("templates")) {
     try {
-      SceneBuilder(engine).BuildTemplate(name);
+      // What a template names in the scene it is placed in is checked with that scene.
+      SceneBuilder builder(engine);
+      builder.LeaveSceneReferencesUnset();
+      builder.BuildTemplate(name);
       check.CountTemplate();
     } catch (const ContentError& e) {
       check.Fail(e);
@@ -83,6 +88,8 @@ const PerLevelList kPerLevelLists[] = {
     {&TypeOf<LevelHandler>, "footTrigger"},
     {&TypeOf<EnemiesHandler>, "enemiesLevelPositions"},
     {&TypeOf<EnemiesHandler>, "enemiesAlreadyCreated"},
+    {&TypeOf<SceneUIManager>, "isClaimWeaponLevel"},
+    {&TypeOf<playerHealth>, "playerHealth_Value"},
 };
 
 void ForEachComponent(GameObject* o, const std::function<void(Component*)>& fn) {
@@ -139,15 +146,22 @@ void CheckEnemyTotalsSpawnable(ContentCheck& check) {
           for (LevelHandler* lh : setups)
             if (i < lh->levelEnemies.size()) total = lh->levelEnemies[i];
         if (total <= 0) continue;
-        std::string where = "/enemiesLevelPositions/" + std::to_string(i);
         std::string level = "level " + std::to_string(i + 1);
         GameObject* points = spawner->enemiesLevelPositions[i].Get();
-        if (!points) {
-          check.FailAt(scene, spawner, where, level + " has no spawn points but needs " + std::to_string(total));
-        } else if (points->ChildCount() < static_cast<size_t>(total)) {
-          check.FailAt(scene, spawner, where,
-                       level + "'s " + std::to_string(total) + " enemies cannot all be spawned: \"" + points->Path() +
-                           "\" has " + std::to_string(points->ChildCount()) + " spawn points");
+        std::string problem;
+        if (!points)
+          problem = level + " has no spawn points but needs " + std::to_string(total);
+        else if (points->ChildCount() < static_cast<size_t>(total))
+          problem = level + "'s " + std::to_string(total) + " enemies cannot all be spawned: \"" + points->Path() +
+                    "\" has " + std::to_string(points->ChildCount()) + " spawn points";
+        if (problem.empty()) continue;
+        // The level's record is where a designer fixes it; without records, the spawner's list.
+        auto levels = scene.builder->Records().find("levels");
+        if (levels != scene.builder->Records().end() && i < levels->second.size()) {
+          SceneBuilder::Source record = scene.builder->RecordSource("levels", i);
+          check.Fail(record.file, record.pointer, problem);
+        } else {
+          check.FailAt(scene, spawner, "/enemiesLevelPositions/" + std::to_string(i), problem);
         }
       }
     }

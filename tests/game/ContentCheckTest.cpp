@@ -17,11 +17,17 @@ std::string Joined(const ContentCheck& check) {
 }
 
 // A chapter of two soldier levels written as records; the second level's points are given by the case.
-std::string Chapter(const std::string& secondPoints, const std::string& extra = "") {
-  return R"({"records": {"levels": [
-      {"enemies": 4, "points": [[0, 0, 1], [0, 0, 2], [0, 0, 3], [0, 0, 4]]},
-      {"enemies": 6, "points": )" +
-         secondPoints + R"(}]},
+std::string Levels(const std::string& secondPoints) {
+  return R"([{"enemies": 4, "points": [[0, 0, 1], [0, 0, 2], [0, 0, 3], [0, 0, 4]]},
+             {"enemies": 6, "points": )" +
+         secondPoints + "}]";
+}
+
+// The level records inline, or (recordsFile) the name of the file in records/ that holds them.
+std::string Chapter(const std::string& secondPoints, const std::string& extra = "",
+                    const std::string& recordsFile = "") {
+  return R"({"records": {"levels": )" + (recordsFile.empty() ? Levels(secondPoints) : "\"" + recordsFile + "\"") +
+         R"(},
     "objects": [
       {"name": "LevelSetUp", "components": [{"type": "LevelHandler",
         "levelEnemies": {"for": "level", "in": "levels", "value": "${level.enemies}"}}]},
@@ -42,13 +48,17 @@ class ContentCheckTest : public ::testing::Test {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
   // A content folder holding one scene and the soldier template.
-  std::string Folder(const std::string& scene) {
+  std::string Folder(const std::string& scene, const std::string& records = "") {
     dir_ = ::testing::TempDir() + "/content-check-" + std::to_string(::getpid());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ + "/scenes");
     std::filesystem::create_directories(dir_ + "/templates");
     std::ofstream(dir_ + "/scenes/Chapter.json") << scene;
     std::ofstream(dir_ + "/templates/Soldier.json") << R"({"name": "Soldier"})";
+    if (!records.empty()) {
+      std::filesystem::create_directories(dir_ + "/records");
+      std::ofstream(dir_ + "/records/ChapterLevels.json") << R"({"records": )" << records << "}";
+    }
     return dir_;
   }
   std::string dir_;
@@ -65,12 +75,16 @@ TEST_F(ContentCheckTest, FindsEachKindOfFaultNamingFileAndPointer) {
   const std::string five = "[[0, 0, 1], [0, 0, 2], [0, 0, 3], [0, 0, 4], [0, 0, 5]]";
   const std::string six = "[[0, 0, 1], [0, 0, 2], [0, 0, 3], [0, 0, 4], [0, 0, 5], [0, 0, 6]]";
   struct Case {
-    std::string scene, error;
+    std::string scene, error, records = "";
   } cases[] = {
       {Chapter(six), ""},
       {Chapter(five),
-       "Chapter.json: at /objects/1/components/0/enemiesLevelPositions/1: level 2's 6 enemies "
+       "Chapter.json: at /records/levels/1: level 2's 6 enemies "
        "cannot all be spawned: \"Levels/Level2\" has 5 spawn points\n"},
+      {Chapter("", "", "ChapterLevels"),
+       "records/ChapterLevels.json: at /records/1: level 2's 6 enemies cannot all be spawned: \"Levels/Level2\" has 5 "
+       "spawn points\n",
+       Levels(five)},
       {Chapter(six, R"(, {"name": "Crowd", "components": [{"type": "EnemiesHandler",
          "enemiesLevelPositions": ["@Levels/Level1", "@Levels/Level2"], "enemiesAlreadyCreated": [3]}]})"),
        "Chapter.json: at /objects/3/components/0/enemiesAlreadyCreated: EnemiesHandler.enemiesAlreadyCreated has 1 "
@@ -82,7 +96,7 @@ TEST_F(ContentCheckTest, FindsEachKindOfFaultNamingFileAndPointer) {
        "Chapter.json: at /objects/3/components/0/onClick/0/component: object \"Levels\" has no LevelHandler\n"},
   };
   for (auto& c : cases) {
-    ContentCheck check(Folder(c.scene));
+    ContentCheck check(Folder(c.scene, c.records));
     size_t errors = check.Run(ContentCheckPasses());
     EXPECT_EQ(errors, c.error.empty() ? 0u : 1u) << Joined(check);
     EXPECT_NE(Joined(check).find(c.error), std::string::npos) << Joined(check);

@@ -36,6 +36,8 @@ Json Resolve(const std::string& name, const Json& item, size_t index, size_t fir
   std::vector<std::string> parts = Split(name);
   if (parts.size() == 2 && parts[1] == "index") return index;
   if (parts.size() == 2 && parts[1] == "number") return index + first;
+  if (parts.size() == 2 && parts[1] == "first") return index == 0;
+  if (parts.size() == 2 && parts[1] == "later") return index > 0;
   const Json* cur = &item;
   for (size_t i = 1; i < parts.size(); ++i) {
     const std::string& p = parts[i];
@@ -186,8 +188,11 @@ std::vector<Json> Repeat::Items(const Json& repeat, const RecordSets& records, L
 
 Json Repeat::Fill(const Json& body, const std::string& var, const Json& item, size_t index, size_t first,
                   LoadContext& c) {
-  if (item.is_object() && (item.contains("index") || item.contains("number")))
-    c.Fail("a record cannot have a field \"index\" or \"number\": they name the item's position");
+  if (item.is_object())
+    for (const char* reserved : {"index", "number", "first", "later"})
+      if (item.contains(reserved))
+        c.Fail(std::string("a record cannot have a field \"") + reserved +
+               "\": \"index\", \"number\", \"first\" and \"later\" name the item's position");
   return FillNode(body, var, item, index, first, {}, c);
 }
 

@@ -15,8 +15,9 @@ using RecordSets = std::map<std::string, std::vector<Json>>;
 //   {"for": "level", "in": ..., "objects": [{...}, ...]}                        several objects per item
 //   {"for": "level", "in": ..., "value": <any>}                                 a list value, item by item
 // In the body, "${level}" is the item, "${level.field}" a field of a record (or an element of a list, by
-// number), "${level.index}" its position from 0 and "${level.number}" from 1 (or from "from": N). A string that is
-// exactly one placeholder takes the value itself (a number, a list ...); inside longer text the value is written out.
+// number), "${level.index}" its position from 0 and "${level.number}" from 1 (or from "from": N), "${level.first}"
+// true for the first item only and "${level.later}" for every other. A string that is exactly one placeholder takes
+// the value itself (a number, a list ...); inside longer text the value is written out.
 class Repeat {
  public:
   static bool IsObjectRepeat(const Json& j);

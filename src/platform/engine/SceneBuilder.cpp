@@ -15,6 +15,9 @@ constexpr size_t kMaxObjectDepth = 64;
 constexpr size_t kMaxObjectsPerBuild = 50000;
 
 bool IsComment(const std::string& key) { return key == "comment"; }
+
+// Thrown past a field that names the scene while a template is checked alone.
+struct SceneReferenceLeft {};
 }  // namespace
 
 std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildScene(const std::string& sceneName) {
@@ -27,6 +30,7 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildSceneFrom(const std:
   frames_.push_back({file, {}, false, {}, 0});
   size_t frame = frames_.size() - 1;
   current_ = frame;
+  sceneFrame_ = frame;
   this->file = file;
   pointer.clear();
   if (!doc.is_object()) Fail("a scene is an object with an \"objects\" list");
@@ -51,6 +55,7 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildSceneFrom(const std:
     for (size_t r = first; r < roots.size(); ++r) frames_[frame].roots.push_back(roots[r].get());
   }
   ApplyFields(pending);
+  sceneFrame_ = kNoScene;
   RunSceneChecks(roots);
   return roots;
 }
@@ -62,12 +67,51 @@ void SceneBuilder::ReadRecords(const Json& records) {
     PointerScope n(*this, name);
     if (IsComment(name)) continue;
     std::string savedFile = this->file, savedPointer = pointer;
-    Json loaded;
+    Json loaded, other;
     const Json* list = &set;
-    if (set.is_string()) {
+    if (set.is_object()) {
+      // Another scene's record set, read where it is written: the menu lists a chapter's levels from
+      // the chapter's own records.
+      for (auto& [key, value] : set.items())
+        if (key != "scene" && key != "records" && !IsComment(key)) {
+          PointerScope k(*this, key);
+          Fail("unknown key \"" + key + "\" (another scene's record set is {\"scene\": NAME, \"records\": SET})");
+        }
+      if (!set.contains("scene") || !set["scene"].is_string() || !set.contains("records") ||
+          !set["records"].is_string())
+        Fail("another scene's record set is {\"scene\": NAME, \"records\": SET}");
+      Content& content = engine_.GetContent();
+      std::string sceneName = set["scene"].get<std::string>(), setName = set["records"].get<std::string>();
+      if (!Content::ValidName(sceneName) || !content.HasScene(sceneName)) {
+        PointerScope k(*this, "scene");
+        Fail("no scene \"" + sceneName + "\"");
+      }
+      other = content.ReadScene(sceneName);
+      std::string otherFile = content.SceneFile(sceneName);
+      if (!other.is_object() || !other.contains("records") || !other["records"].is_object() ||
+          !other["records"].contains(setName) || IsComment(setName)) {
+        PointerScope k(*this, "records");
+        Fail("scene \"" + sceneName + "\" has no record set \"" + setName + "\"");
+      }
+      const Json& there = other["records"][setName];
+      if (!there.is_array() && !there.is_string()) {
+        this->file = otherFile;
+        pointer = "/records/" + setName;
+        Fail("a record set named by another scene is a list of records, or the name of a file in records/");
+      }
+      if (there.is_array()) {
+        this->file = otherFile;
+        pointer = "/records/" + setName;
+        list = &there;
+      } else {
+        other = Json(there);  // the file's name, read below
+        list = &other;
+      }
+    }
+    if (list->is_string()) {
       // A record set kept in its own file, so that several scenes read the same records.
       Content& content = engine_.GetContent();
-      std::string fileName = set.get<std::string>();
+      std::string fileName = list->get<std::string>();
       if (!Content::ValidName(fileName) || !content.HasRecords(fileName)) Fail("no records file \"" + fileName + "\"");
       loaded = content.ReadRecords(fileName);
       this->file = content.RecordsFile(fileName);
@@ -81,6 +125,7 @@ void SceneBuilder::ReadRecords(const Json& records) {
       pointer = "/records";
       list = &loaded["records"];
     }
+    recordSources_[name] = {this->file, pointer, ""};
     if (!list->is_array()) Fail("a record set is a list of records, or the name of a file in records/");
     std::vector<Json> out;
     for (size_t i = 0; i < list->size(); ++i) {
@@ -102,6 +147,12 @@ void SceneBuilder::RunSceneChecks(const std::vector<std::unique_ptr<GameObject>>
   for (auto& check : checks) check(view, *this);
 }
 
+SceneBuilder::Source SceneBuilder::RecordSource(const std::string& set, size_t index) const {
+  auto it = recordSources_.find(set);
+  if (it == recordSources_.end()) return {};
+  return {it->second.file, it->second.pointer + "/" + std::to_string(index), ""};
+}
+
 const SceneBuilder::Source* SceneBuilder::SourceOf(const void* objectOrComponent) const {
   auto it = sources_.find(objectOrComponent);
   return it == sources_.end() ? nullptr : &it->second;
@@ -118,6 +169,11 @@ void SceneBuilder::FailAt(const Component* component, const std::string& subPoin
 
 void SceneBuilder::BuildEntry(const Json& j, GameObject* parent, std::vector<PendingFields>& pending, size_t frame,
                               GameObject* base, std::vector<std::unique_ptr<GameObject>>& out) {
+  if (j.is_object() && j.contains("slot")) {
+    if (!frames_[frame].isTemplate) Fail("a slot is a place in a template's child list; a scene has none");
+    BuildSlot(j, parent, pending, base, out);
+    return;
+  }
   if (!Repeat::IsObjectRepeat(j)) {
     out.push_back(BuildObject(j, parent, pending, frame, base, false));
     return;
@@ -147,11 +203,47 @@ void SceneBuilder::BuildEntry(const Json& j, GameObject* parent, std::vector<Pen
   note = savedNote;
 }
 
-std::unique_ptr<GameObject> SceneBuilder::BuildTemplate(const std::string& templateName) {
-  return BuildTemplateObject(templateName, 0);
+void SceneBuilder::BuildSlot(const Json& j, GameObject* parent, std::vector<PendingFields>& pending, GameObject* base,
+                             std::vector<std::unique_ptr<GameObject>>& out) {
+  for (auto& [key, value] : j.items())
+    if (key != "slot" && !IsComment(key)) {
+      PointerScope s(*this, key);
+      Fail("unknown slot key \"" + key + "\" (a slot is {\"slot\": \"name\"})");
+    }
+  PointerScope s(*this, "slot");
+  if (!j["slot"].is_string() || j["slot"].get<std::string>().empty()) Fail("a slot needs a name");
+  std::string name = j["slot"].get<std::string>();
+  if (slotFills_.empty() || !slotFills_.back().slots || !slotFills_.back().slots->contains(name)) return;
+  SlotFill& fill = slotFills_.back();
+  fill.used.push_back(name);
+  const Json& entries = (*fill.slots)[name];
+  // Built where the instance was written: its file, its references, its records.
+  size_t savedCurrent = current_;
+  std::string savedFile = this->file, savedPointer = pointer, savedNote = note;
+  SlotFill saved = fill;
+  slotFills_.pop_back();  // a slot's objects fill no slot of the template they sit in
+  current_ = saved.frame;
+  this->file = saved.file;
+  pointer = saved.pointer + "/slots/" + name;
+  note = saved.note;
+  if (!entries.is_array()) Fail("a slot is filled with a list of object entries");
+  for (size_t i = 0; i < entries.size(); ++i) {
+    PointerScope e(*this, std::to_string(i));
+    BuildEntry(entries[i], parent, pending, saved.frame, base, out);
+  }
+  slotFills_.push_back(std::move(saved));
+  current_ = savedCurrent;
+  this->file = savedFile;
+  pointer = savedPointer;
+  note = savedNote;
 }
 
-std::unique_ptr<GameObject> SceneBuilder::BuildTemplateObject(const std::string& name, size_t depth) {
+std::unique_ptr<GameObject> SceneBuilder::BuildTemplate(const std::string& templateName) {
+  return BuildTemplateObject(templateName, 0, nullptr);
+}
+
+std::unique_ptr<GameObject> SceneBuilder::BuildTemplateObject(const std::string& name, size_t depth,
+                                                              std::vector<PendingFields>* outer) {
   if (depth > kMaxTemplateDepth) Fail("templates nest too deep (a template contains itself?) at \"" + name + "\"");
   Content& content = engine_.GetContent();
   if (!Content::ValidName(name) || !content.HasTemplate(name)) Fail("unknown template \"" + name + "\"");
@@ -172,7 +264,10 @@ std::unique_ptr<GameObject> SceneBuilder::BuildTemplateObject(const std::string&
   note = savedNote;
   --templateDepth_;
   frames_[frame].roots = {root.get()};
-  ApplyFields(pending);
+  if (outer)
+    outer->insert(outer->end(), pending.begin(), pending.end());
+  else
+    ApplyFields(pending);
   current_ = saved;
   this->file = savedFile;
   pointer = savedPointer;
@@ -209,8 +304,8 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject*
     explicit DepthScope(size_t& d) : depth(d) { ++depth; }
     ~DepthScope() { --depth; }
   } depthScope(objectDepth_);
-  static const std::vector<std::string> keys = {"name",  "tag",        "layer",    "active",   "position", "rotation",
-                                                "scale", "components", "children", "template", "overrides"};
+  static const std::vector<std::string> keys = {"name",  "tag",        "layer",    "active",   "position",  "rotation",
+                                                "scale", "components", "children", "template", "overrides", "slots"};
   for (auto& [key, value] : j.items()) {
     if (IsComment(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
     PointerScope s(*this, key);
@@ -220,7 +315,28 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject*
   if (j.contains("template")) {
     PointerScope s(*this, "template");
     if (!j["template"].is_string()) Fail("expected a template name");
-    obj = BuildTemplateObject(j["template"].get<std::string>(), templateDepth_ + 1);
+    SlotFill fill;
+    if (j.contains("slots")) {
+      PointerScope sl(*this, "slots");
+      if (!j["slots"].is_object()) Fail("slots are an object of slot names and lists of object entries");
+      fill.slots = &j["slots"];
+    }
+    fill.frame = current_;
+    fill.file = this->file;
+    fill.pointer = pointer.substr(0, pointer.size() - std::string("/template").size());
+    fill.note = note;
+    slotFills_.push_back(std::move(fill));
+    // Inside a scene's build, the template's fields wait for the whole scene, so that they can name it.
+    obj = BuildTemplateObject(j["template"].get<std::string>(), templateDepth_ + 1,
+                              sceneFrame_ == kNoScene ? nullptr : &pending);
+    SlotFill done = std::move(slotFills_.back());
+    slotFills_.pop_back();
+    if (done.slots)
+      for (auto& [slot, entries] : done.slots->items())
+        if (!IsComment(slot) && std::find(done.used.begin(), done.used.end(), slot) == done.used.end()) {
+          pointer = done.pointer + "/slots/" + slot;
+          Fail("template \"" + j["template"].get<std::string>() + "\" has no slot \"" + slot + "\"");
+        }
     if (j.contains("components")) {
       PointerScope c(*this, "components");
       Fail("a template instance changes components through \"overrides\"");
@@ -293,6 +409,10 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject*
       BuildEntry(kids[i], &o, pending, frame, base, o.children_);
     }
   }
+  if (j.contains("slots") && !j.contains("template")) {
+    PointerScope s(*this, "slots");
+    Fail("only a template instance fills slots");
+  }
   if (j.contains("overrides")) {
     if (!j.contains("template")) {
       PointerScope s(*this, "overrides");
@@ -336,10 +456,14 @@ void SceneBuilder::ApplyFields(std::vector<PendingFields>& pending) {
       PointerScope s(*this, key);
       const FieldInfo* f = type.FindField(key);
       if (!f) Fail(type.name + " has no field \"" + key + "\"");
-      if (Repeat::ContainsValueRepeat(value))
-        f->read(static_cast<Component*>(p.component), Repeat::ExpandValue(value, records_, *this), *this);
-      else
-        f->read(static_cast<Component*>(p.component), value, *this);
+      try {
+        if (Repeat::ContainsValueRepeat(value))
+          f->read(static_cast<Component*>(p.component), Repeat::ExpandValue(value, records_, *this), *this);
+        else
+          f->read(static_cast<Component*>(p.component), value, *this);
+      } catch (const SceneReferenceLeft&) {
+        // Checked where the template is placed.
+      }
     }
   }
   base_ = nullptr;
@@ -348,6 +472,11 @@ void SceneBuilder::ApplyFields(std::vector<PendingFields>& pending) {
 
 GameObject* SceneBuilder::ResolveObject(const std::string& path) {
   Frame& f = frames_[current_];
+  if (!path.empty() && path[0] == '/') {
+    if (sceneFrame_ != kNoScene) return ResolveInScene(frames_[sceneFrame_], path.substr(1));
+    if (leaveSceneReferences_) throw SceneReferenceLeft{};
+    Fail("\"@" + path + "\" names an object of the scene, and this template is not being placed in one");
+  }
   if (path == "." || path.rfind("./", 0) == 0) {
     GameObject* base = base_ ? base_ : (f.isTemplate && !f.roots.empty() ? f.roots[0] : nullptr);
     if (!base) Fail("\"@" + path + "\" names the instance it is written in, and this is not inside one");
@@ -362,6 +491,10 @@ GameObject* SceneBuilder::ResolveObject(const std::string& path) {
     if (GameObject* o = root->FindChild(path)) return o;
     Fail("no object \"@" + path + "\" in the template");
   }
+  return ResolveInScene(f, path);
+}
+
+GameObject* SceneBuilder::ResolveInScene(Frame& f, const std::string& path) {
   if (path.empty()) Fail("\"@\" alone names no object in a scene");
   size_t slash = path.find('/');
   std::string first = path.substr(0, slash);

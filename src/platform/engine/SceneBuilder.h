@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,7 +24,12 @@ class Component;
 // In a scene, "@A/B" starts at the root object A; in a template, "@B" starts at the template's root
 // and "@" is the root itself. "@." is the instance the reference is written in (in a template file its
 // root; in an instance's overrides the instance; in a repeated object that object) and "@./B" its child.
-// A scene may hold "records" ({"levels": [{named fields}...]} or {"levels": "FileInRecords"}), and any
+// "@/A/B" starts at the scene's root object A everywhere, in a template at the scene the instance is
+// placed in: a template's fields are read once the whole scene is built.
+// A template's child list may hold {"slot": "name"}: an instance fills it with objects of its own,
+// "slots": {"name": [object entries]}, built in place there; an unfilled slot is left empty.
+// A scene may hold "records" ({"levels": [{named fields}...]}, {"levels": "FileInRecords"} or another
+// scene's set, {"levels": {"scene": "Gameplay", "records": "levels"}}), and any
 // object list or field value may repeat over a list, a record set or a count (see Repeat.h).
 class SceneBuilder : public LoadContext {
  public:
@@ -47,6 +53,10 @@ class SceneBuilder : public LoadContext {
   const TypeInfo* FindType(const std::string& name) override;
 
   const RecordSets& Records() const { return records_; }
+  // Where record `index` of a record set was written (file and pointer).
+  Source RecordSource(const std::string& set, size_t index) const;
+  // For checking a template alone: fields that name the scene ("@/...") are left unset, not failed.
+  void LeaveSceneReferencesUnset() { leaveSceneReferences_ = true; }
   // The file and pointer of a built object or component (nullptr for one this builder did not make).
   const Source* SourceOf(const void* objectOrComponent) const;
   // Fails naming where the component (and, below it, the field at subPointer) was written.
@@ -70,6 +80,13 @@ class SceneBuilder : public LoadContext {
     GameObject* base;  // what "@." names
     std::string note;
   };
+  // What an instance being built puts in its template's slots, and where it wrote that.
+  struct SlotFill {
+    const Json* slots = nullptr;
+    size_t frame = 0;
+    std::string file, pointer, note;
+    std::vector<std::string> used;
+  };
 
   // Builds one entry of an object list (a repeat gives several objects) into out.
   void BuildEntry(const Json& j, GameObject* parent, std::vector<PendingFields>& pending, size_t frame,
@@ -77,7 +94,12 @@ class SceneBuilder : public LoadContext {
   std::unique_ptr<GameObject> BuildObject(const Json& j, GameObject* parent, std::vector<PendingFields>& pending,
                                           size_t frame, GameObject* base, bool isInstance);
   void ReadRecords(const Json& records);
-  std::unique_ptr<GameObject> BuildTemplateObject(const std::string& name, size_t depth);
+  // With `outer`, the template's fields join the enclosing build's and are read with them.
+  std::unique_ptr<GameObject> BuildTemplateObject(const std::string& name, size_t depth,
+                                                  std::vector<PendingFields>* outer);
+  void BuildSlot(const Json& j, GameObject* parent, std::vector<PendingFields>& pending, GameObject* base,
+                 std::vector<std::unique_ptr<GameObject>>& out);
+  GameObject* ResolveInScene(Frame& f, const std::string& path);
   void ApplyTransform(GameObject& o, const Json& j);
   void ApplyFields(std::vector<PendingFields>& pending);
   void ApplyOverrides(GameObject& instance, const Json& overrides, std::vector<PendingFields>& pending, size_t frame);
@@ -91,6 +113,11 @@ class SceneBuilder : public LoadContext {
   size_t objectCount_ = 0;      // objects made by this build so far
   std::deque<Json> keepAlive_;  // template documents and filled repeats the pending fields point into
   RecordSets records_;
+  std::map<std::string, Source> recordSources_;
+  static constexpr size_t kNoScene = static_cast<size_t>(-1);
+  size_t sceneFrame_ = kNoScene;  // the frame of the scene being built
+  bool leaveSceneReferences_ = false;
+  std::vector<SlotFill> slotFills_;  // one per template instance being built, innermost last
   GameObject* base_ = nullptr;
   std::unordered_map<const void*, Source> sources_;
 };

@@ -1,5 +1,6 @@
 // The authoring forms of scene files: template instances with relative references, repeats and records.
 #include "EngineFixture.h"
+#include "platform/engine/SceneBuilder.h"
 
 namespace hedgerow::test {
 namespace {
@@ -34,6 +35,14 @@ const char* kGuard = R"({
   "children": [{"name": "Head", "components": [{"type": "Probe"}, {"type": "Part", "self": "@."}]}]
 })";
 
+// A panel that names the scene it is placed in, with a place in its child list for the instance's own objects.
+const char* kPanel = R"({
+  "name": "Panel", "components": [{"type": "Part", "self": "@/Root",
+    "onClick": [{"target": "@/Root", "component": "Probe", "operation": "Count", "argument": 1}]}],
+  "children": [{"name": "Top"}, {"slot": "middle"},
+               {"name": "Bottom", "components": [{"type": "Part", "eye": "@/Root/Eye:Probe", "self": "@."}]}]
+})";
+
 }  // namespace
 
 class AuthoringTest : public EngineTest {
@@ -42,6 +51,7 @@ class AuthoringTest : public EngineTest {
     EngineTest::SetUp();
     engine.Types().Register<Part>("Part");
     engine.GetContent().AddTemplate("Guard", kGuard);
+    engine.GetContent().AddTemplate("Panel", kPanel);
   }
   GameObject* Load(const std::string& text) {
     engine.GetContent().AddScene("S", text);
@@ -125,6 +135,68 @@ TEST_F(AuthoringTest, RepeatsBuildObjectsFromListsRecordsAndCounts) {
   EXPECT_EQ(engine.FindByPath("Root/Guard0")->GetComponent<Part>()->count, 0);
 }
 
+TEST_F(AuthoringTest, TemplatesNameTheSceneTheyArePlacedInAndTakeObjectsInTheirSlots) {
+  engine.GetContent().AddScene("Other", R"({"records": {"levels": [{"enemies": 7}, {"enemies": 8}]}, "objects": []})");
+  // Eye comes after the panels: a template's scene references are read once the whole scene is built.
+  GameObject* root = Load(R"({"records": {"theirs": {"scene": "Other", "records": "levels"}},
+   "objects": [{"name": "Root", "components": [{"type": "Probe"}], "children": [
+    {"template": "Panel", "name": "P1", "slots": {"middle": [
+      {"name": "Extra", "components": [{"type": "Part", "self": "@.", "points": ["@Root/P1/Top", "@/Root/Eye"]}]},
+      {"template": "Guard", "name": "G"}]}},
+    {"template": "Panel", "name": "P2"},
+    {"name": "Eye", "components": [{"type": "Probe"}]},
+    {"for": "n", "in": 3, "object": {"name": "N${n.number}", "active": "${n.first}", "children": [
+      {"name": "Lock", "active": "${n.later}"}]}},
+    {"for": "level", "in": "theirs", "object": {"name": "Theirs${level.enemies}"}}]}]})");
+  ASSERT_NE(root, nullptr);
+  Probe* eye = engine.FindByPath("Root/Eye")->GetComponent<Probe>();
+  for (const char* path : {"Root/P1", "Root/P2"}) {
+    GameObject* panel = engine.FindByPath(path);
+    ASSERT_NE(panel, nullptr) << path;
+    EXPECT_EQ(panel->GetComponent<Part>()->self.Get(), root) << path;
+    EXPECT_EQ(panel->FindChild("Bottom")->GetComponent<Part>()->eye.Get(), eye) << path;
+    EXPECT_EQ(panel->FindChild("Bottom")->GetComponent<Part>()->self.Get(), panel) << path;
+  }
+  GameObject* p1 = engine.FindByPath("Root/P1");
+  std::vector<std::string> names;
+  for (size_t i = 0; i < p1->ChildCount(); ++i) names.push_back(p1->Child(i)->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Top", "Extra", "G", "Bottom"})) << "a slot's objects stand in its place";
+  EXPECT_EQ(engine.FindByPath("Root/P2")->ChildCount(), 2u) << "an unfilled slot is empty";
+  Part* extra = engine.FindByPath("Root/P1/Extra")->GetComponent<Part>();
+  EXPECT_EQ(extra->self.Get(), p1) << "in a slot's objects, \"@.\" is the instance, as in its overrides";
+  EXPECT_EQ(extra->points.at(0).Get(), engine.FindByPath("Root/P1/Top"));
+  EXPECT_EQ(extra->points.at(1).Get(), &eye->Object()) << "\"@/\" starts at the scene's roots in a scene too";
+  GameObject* guard = engine.FindByPath("Root/P1/G");
+  ASSERT_NE(guard, nullptr);
+  EXPECT_EQ(guard->GetComponent<Part>()->self.Get(), guard);
+  Take();
+  engine.FindByPath("Root/P2")->GetComponent<Part>()->onClick.at(0).Invoke();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Root.Count1"}));
+  EXPECT_NE(engine.FindByPath("Root/Theirs8"), nullptr) << "another scene's records, read from there";
+  EXPECT_TRUE(engine.FindByPath("Root/N1")->ActiveSelf());
+  EXPECT_FALSE(engine.FindByPath("Root/N1/Lock")->ActiveSelf());
+  for (const char* later : {"Root/N2", "Root/N3"}) {
+    EXPECT_FALSE(engine.FindByPath(later)->ActiveSelf()) << later;
+    EXPECT_TRUE(engine.FindByPath((std::string(later) + "/Lock").c_str())->ActiveSelf()) << later;
+  }
+
+  // Alone, the panel has no scene to name: spawned it fails clearly; checked, those fields are left unset.
+  try {
+    SceneBuilder(engine).BuildTemplate("Panel");
+    ADD_FAILURE() << "a template naming the scene was spawned outside one";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find(
+                  "Panel.json: at /components/0/onClick/0/target: \"@/Root\" names an object of the scene"),
+              std::string::npos)
+        << e.what();
+  }
+  SceneBuilder checker(engine);
+  checker.LeaveSceneReferencesUnset();
+  std::unique_ptr<GameObject> alone = checker.BuildTemplate("Panel");
+  EXPECT_EQ(alone->GetComponent<Part>()->self.Get(), nullptr);
+  EXPECT_EQ(alone->FindChild("Bottom")->GetComponent<Part>()->self.Get(), alone.get()) << "the rest is read";
+}
+
 TEST_F(AuthoringTest, BadAuthoringFormsFailNamingFileAndPlace) {
   const std::string rec = R"("records": {"levels": [{"enemies": 4}, {"enemies": 5}]}, )";
   struct Case {
@@ -153,6 +225,21 @@ TEST_F(AuthoringTest, BadAuthoringFormsFailNamingFileAndPlace) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Part",
          "totals": {"for": "n", "in": [[1]], "value": "t${n}"}}]}]})",
        "\"${n}\" is a list or a record and cannot be written inside text"},
+      {R"({"records": {"levels": [{"first": 1}]}, "objects": [{"for": "l", "in": "levels", "object": {"name": "A"}}]})",
+       "a record cannot have a field \"first\""},
+      {R"({"records": {"x": {"scene": "Nowhere", "records": "levels"}}, "objects": []})",
+       "at /records/x/scene: no scene \"Nowhere\""},
+      {R"({"records": {"x": {"scene": "Broken", "records": "levels"}}, "objects": []})",
+       "at /records/x/records: scene \"Broken\" has no record set \"levels\""},
+      {R"({"objects": [{"name": "A", "children": [{"slot": "x"}]}]})",
+       "at /objects/0/children/0: a slot is a place in a template's child list"},
+      {R"({"objects": [{"name": "A", "slots": {"middle": []}}]})", "at /objects/0/slots: only a template instance"},
+      {R"({"objects": [{"name": "A", "template": "Panel", "slots": {"midle": []}}]})",
+       "at /objects/0/slots/midle: template \"Panel\" has no slot \"midle\""},
+      {R"({"objects": [{"name": "Root", "components": [{"type": "Probe"}], "children": [{"name": "Eye", "components": [
+         {"type": "Probe"}]}]}, {"name": "A", "template": "Panel", "slots": {"middle": [{"name": "X", "components": [
+         {"type": "Part", "self": "@Nowhere"}]}]}}]})",
+       "Broken.json: at /objects/1/slots/middle/0/components/0/self: no object \"@Nowhere\" in the scene"},
   };
   for (auto& c : cases) {
     std::string error = LoadError(c.scene);
