@@ -12,16 +12,20 @@
 #include "core/Constants.h"
 #include "mission/EnemyAi.h"
 #include "modes/ZombieController.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/Animator.h"
 #include "platform/fps/CameraController.h"
 #include "platform/fps/FPSPlayer.h"
 #include "platform/fps/WeaponBehavior.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiQuery.h"
+#include "platform/vehicles/VehicleController.h"
 
 namespace hedgerow::runner {
 
@@ -31,6 +35,7 @@ constexpr const char* kLookX = "Mouse X";  // the look pad's axes
 constexpr const char* kLookY = "Mouse Y";
 constexpr const char* kMoveY = "Vertical";  // the move stick's forward axis
 constexpr float kArrivedMetres = 0.8f;
+constexpr float kSteerFullDegrees = 20.0f;         // the wheel is turned all the way for a goal this far off the nose
 constexpr float kWalkWhileTurningDegrees = 30.0f;  // a wider turn is made standing
 constexpr float kPadPerDegree = 0.25f;             // how far the thumb pushes the pad per degree still to turn
 constexpr int kStillFramesLimit = 10;
@@ -217,6 +222,24 @@ GameObject* NearestShown(Engine& engine, const std::string& name, const Vec3& fr
     if (!best || glm::length(o.Position() - from) < glm::length(best->Position() - from)) best = &o;
   });
   return best;
+}
+
+// Whether any collider of the one overlaps any collider of the other (each with its children).
+bool Touching(GameObject& a, GameObject& b) {
+  for (Collider* ca : a.GetComponentsInChildren<Collider>())
+    for (Collider* cb : b.GetComponentsInChildren<Collider>())
+      if (ca->WorldBounds().Intersects(cb->WorldBounds())) return true;
+  return false;
+}
+
+// The vehicle the player is in: the one whose controller is switched on.
+VehicleController* Ridden(Engine& engine) {
+  VehicleController* ridden = nullptr;
+  engine.VisitObjects([&](GameObject& o) {
+    if (!ridden && o.ActiveInHierarchy())
+      if (auto* v = o.GetComponent<VehicleController>(); v && v->Enabled()) ridden = v;
+  });
+  return ridden;
 }
 
 }  // namespace
@@ -408,6 +431,91 @@ void AddAimingCommands(Runner& runner) {
                                                             : "every soldier of the mission is down");
         return "";
       });
+  runner.AddCommand(
+      "drive",
+      "drive NAME [SECONDS]                 steer the ridden vehicle into the nearest shown NAME at full throttle, "
+      "letting go as it touches (default 10 s at most)",
+      [&runner](const std::vector<std::string>& a) -> std::string {
+        double limit = 10;
+        if (a.size() != 2 && (a.size() != 3 || !ParseNumber(a[2], limit) || !(limit > 0)))
+          return "usage: drive NAME [SECONDS]";
+        Engine& engine = runner.GetEngine();
+        Input& input = engine.System<Input>();
+        VehicleController* vehicle = Ridden(engine);
+        if (!vehicle) return "the player is in no vehicle";
+        if (vehicle->throttleAxis.empty() || vehicle->steeringAxis.empty())
+          return "\"" + vehicle->Object().Path() + "\" has no on-screen throttle and steering";
+        GameObject* goal = NearestShown(engine, a[1], vehicle->Object().Position());
+        if (!goal) return "no shown object \"" + a[1] + "\" in scene " + engine.ActiveSceneName();
+        Ref<GameObject> target(goal);
+        Ref<GameObject> ridden(&vehicle->Object());
+        const std::string throttle = vehicle->throttleAxis, steering = vehicle->steeringAxis;
+        runner.Out().Line(engine.GetTime().gameTime, "drive", goal->Path());
+        const double end = engine.GetTime().realTime + limit;
+        bool arrived = false;
+        // One thumb on the throttle, the other on the steering, turned towards the goal as it moves.
+        while (target && target->ActiveInHierarchy() && ridden && ridden->ActiveInHierarchy() &&
+               engine.GetTime().realTime < end) {
+          Vec3 to = target->Position() - ridden->Position();
+          to.y = 0.0f;
+          if (glm::length(to) < kArrivedMetres || Touching(*ridden, *target)) {
+            arrived = true;
+            break;
+          }
+          const float off = Wrap(YawPitch(to).x - YawPitch(ridden->Forward()).x);
+          input.SetVirtualAxis(steering, std::clamp(off / kSteerFullDegrees, -1.0f, 1.0f));
+          input.SetVirtualAxis(throttle, 1.0f);
+          runner.StepFrames(1);
+        }
+        input.SetVirtualAxis(steering, 0.0f);
+        input.SetVirtualAxis(throttle, 0.0f);
+        // Touching is seen before the physics has run on it: play on through one physics step so
+        // that what the contact sets off has happened when the command returns.
+        const double settled = engine.GetTime().gameTime + engine.GetTime().fixedDeltaTime;
+        do runner.StepFrames(1);
+        while (engine.GetTime().gameTime < settled && engine.TimeScale() > 0);
+        if (!arrived && target && target->ActiveInHierarchy() && ridden && engine.GetTime().realTime >= end)
+          return fmt::format("could not reach {} in {} s: it is {:.1f} m away", a[1], limit,
+                             glm::length(target->Position() - ridden->Position()));
+        return "";
+      });
+  runner.AddCommand("expect state",
+                    "expect state NAME STATE              its animator is in STATE, or its animation plays clip STATE",
+                    [&runner](const std::vector<std::string>& a) -> std::string {
+                      if (a.size() != 4) return "usage: expect state NAME STATE";
+                      std::string error;
+                      GameObject* o = runner.Find(a[2], error);
+                      if (!o) return error;
+                      if (auto* animator = o->GetComponent<Animator>()) {
+                        if (animator->CurrentState() == a[3]) return "";
+                        return "expected state " + a[2] + " " + a[3] + ", its animator is in \"" +
+                               animator->CurrentState() + "\"";
+                      }
+                      if (auto* animation = o->GetComponent<Animation>()) {
+                        if (animation->IsPlaying(a[3])) return "";
+                        return "expected state " + a[2] + " " + a[3] + ", its animation " +
+                               (animation->IsPlaying() ? "plays another clip" : "plays nothing");
+                      }
+                      return "\"" + a[2] + "\" has neither an animator nor an animation";
+                    });
+  for (const char* which : {"shown", "hidden"}) {
+    const bool wantShown = std::string(which) == "shown";
+    runner.AddCommand(std::string("expect ") + which,
+                      wantShown ? "expect shown NAME                    it is drawn: active, its renderer on"
+                                : "expect hidden NAME                   it is not drawn: inactive, or its renderer off",
+                      [&runner, wantShown](const std::vector<std::string>& a) -> std::string {
+                        const std::string usage = wantShown ? "usage: expect shown NAME" : "usage: expect hidden NAME";
+                        if (a.size() != 3) return usage;
+                        std::string error;
+                        GameObject* o = runner.Find(a[2], error);
+                        if (!o) return error;
+                        auto* renderer = o->GetComponent<Renderer>();
+                        if (!renderer) return "\"" + a[2] + "\" has no renderer";
+                        const bool shown = o->ActiveInHierarchy() && renderer->Enabled();
+                        if (shown == wantShown) return "";
+                        return "expected " + a[1] + " " + a[2] + ", found it " + (shown ? "drawn" : "not drawn");
+                      });
+  }
 }
 
 }  // namespace hedgerow::runner

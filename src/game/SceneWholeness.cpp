@@ -221,11 +221,20 @@ WholenessRules ShippedWholenessRules() {
       {"LocalizationGeneric",
        "no shipped label carries eleven texts of its own; translated labels go through the language tables"},
       {"OnDisable_", "no shipped panel has work that must run when it closes"},
+      {"Gizmo", "a marker drawn only in the scene editor; nothing of it exists in play"},
+      {"DI_Controller",
+       "a stand-alone mover on the input axes; the player walks with the first-person walker and the vehicles "
+       "run on their own controllers, so placed beside them it would move a second object with the same stick"},
+      {"m_Enemy_Example",
+       "the example turret that comes with the enemy kit (so named); the chapters' enemies are path soldiers, "
+       "framework soldiers and zombies, and no level has a turret"},
+      {"EdgeClimbTriggerActivate",
+       "it switches on a climbing trigger, and the first-person framework here has no edge climbing: no level "
+       "has a climbing trigger for it to switch on"},
   };
   // Being placed in the gameplay scenes right now (coordinated on the board); each line goes the
   // moment its class is placed, or the check fails.
-  for (const char* cls : {"DI_Controller", "EdgeClimbTriggerActivate", "Gizmo", "PlayParkingAnimation", "Waypoint",
-                          "m_Enemy_Example", "playExtraSounds", "StarHitSoundPlay", "_GameManager", "PlayAudioClip"})
+  for (const char* cls : {"playExtraSounds", "StarHitSoundPlay", "_GameManager", "PlayAudioClip"})
     r.beingPlaced[cls] = "the gameplay scenes' wiring under way";
   r.requiredReferences = {
       {"MenuManager",

@@ -21,7 +21,9 @@ void Coin::FirstFrame() {
 void Coin::ContactEnter(const Contact& contact) {
   if (!contact.otherObject) return;
   if (!contact.otherObject->CompareTag("Player") && !contact.otherObject->CompareTag("Bike")) return;
-  // A coin without its own source is scenery.
+  // A coin without its own source is scenery. Looked up here too: a coin that drops onto the bike
+  // touches it in the physics step that drops it, before its first frame.
+  if (!audio_) audio_ = GetComponent<AudioSource>();
   if (!audio_) return;
   if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayCoinPickUpSound();
   if (FreeModeHandler* civilians = FreeModeHandler::instance.Get())

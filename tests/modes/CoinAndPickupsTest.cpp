@@ -5,6 +5,7 @@
 #include "ModesFixture.h"
 #include "mission/SceneUIManager.h"
 #include "modes/Coin.h"
+#include "modes/FreeModeCivilians.h"
 #include "modes/FreeModeHandler.h"
 #include "modes/PickupObjectsManager.h"
 #include "modes/ZombieModeHandler.h"
@@ -92,6 +93,27 @@ TEST_F(CoinTest, ThePlayerOrTheBikeCollectsItAndTheRightHandlerShowsIt) {
     EXPECT_EQ(engine.Store().GetInt("Coins", 0), coinsBefore) << "collected coins are not stored";
     Sound().ClearJournal();
   }
+}
+
+TEST_F(CoinTest, ACoinDroppedOntoTheBikeInTheStepThatDropsItIsCollected) {
+  // The bike runs the villager over in one physics step and touches his coin in the next, both in
+  // one long frame: before the coin's first frame has run.
+  Play(R"({"objects": [
+    {"name": "Audio", "components": [{"type": "AudioSource"}, {"type": "AudioManager", "coinPickUpSound": "coin"}]},
+    {"name": "CivilianMode", "components": [{"type": "FreeModeHandler"}]},
+    {"name": "Villager", "components": [{"type": "FreeModeCivilians", "health": 500},
+      {"type": "BoxCollider", "isTrigger": true, "size": [1, 2, 1]}, {"type": "Rigidbody", "isKinematic": true}],
+     "children": [{"name": "Body"},
+      {"name": "Coin", "active": false, "components": [{"type": "Coin", "force": 0}, {"type": "Rigidbody"},
+        {"type": "SphereCollider", "radius": 0.4}, {"type": "AudioSource"}]}]},
+    {"name": "Bike", "tag": "Bike", "active": false, "components": [{"type": "Rigidbody", "isKinematic": true},
+      {"type": "BoxCollider", "size": [1, 1.4, 2]}]}
+  ]})");
+  At("Bike")->SetActive(true);
+  engine.Step(0.05);  // two physics steps and more
+  EXPECT_TRUE(At("Villager")->GetComponent<FreeModeCivilians>()->once) << "run over";
+  EXPECT_FALSE(At("Coin")->ActiveSelf()) << "collected";
+  EXPECT_EQ(Sound().PlayCount("coin"), 1);
 }
 
 TEST_F(CoinTest, ItJumpsUpWithItsForceWhenItAppears) {
