@@ -2,11 +2,11 @@
 # The soldier workload in our engine and in the Godot 3 peer scene, back to back on one core, the
 # best of a few rounds each; prints the ratio per N. Not part of CI: the machine must be quiet.
 #
-#   bench/compare-godot.sh [BUILD_DIR]      (default build/default; needs godot3-server)
+#   bench/compare-godot.sh [BUILD_DIR]      (default build/bench, the bench preset; needs godot3-server)
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../build/default}
+build=${1:-$here/../build/bench}
 bench=$build/bench/soldier_bench
 # The peer sits in ../shared beside the checkout (or beside the folder of worktrees).
 peer=${GODOT_PEER:-}
@@ -20,7 +20,7 @@ rounds=${ROUNDS:-3}
 frames=${FRAMES:-600}
 godot_frames=${GODOT_FRAMES:-3600}
 
-[ -x "$bench" ] || { echo "no $bench: build the default preset first" >&2; exit 1; }
+[ -x "$bench" ] || { echo "no $bench: build the bench preset first (cmake --preset bench && cmake --build --preset bench)" >&2; exit 1; }
 command -v godot3-server >/dev/null || { echo "godot3-server is not installed (apt-get install godot3-server)" >&2; exit 1; }
 [ -f "$peer/project.godot" ] || { echo "no peer project at $peer (set GODOT_PEER)" >&2; exit 1; }
 

@@ -26,7 +26,7 @@ std::atomic<long> allocations{0};
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kAlarmFrame = 60;
-constexpr int kSettleFrames = 60;  // after the alarm, before measuring
+constexpr int kSettleFrames = 240;  // after the alarm, before measuring: a whole walk-and-shoot round
 constexpr const char* kScene = "SoldierBench";
 
 using Clock = std::chrono::steady_clock;
@@ -89,16 +89,25 @@ Result Run(int n, int frames) {
   hedgerow::Constants::fired = true;  // what the player's first shot does
   for (int f = 0; f < kSettleFrames; ++f) engine.Step(kFrame);
 
-  long before = allocations.load();
-  start = Clock::now();
-  for (int f = 0; f < frames; ++f) engine.Step(kFrame);
-  r.frameUs = Millis(Clock::now() - start) * 1000.0 / frames;
-  r.allocsPerFrame = static_cast<double>(allocations.load() - before) / frames;
-
-  // The soldiers really walked and stopped to shoot: a moving soldier and a paused one.
+  // The soldiers really walk and stop to shoot: some frame of the run sees a moving soldier and
+  // a paused one. Looked at between timed frames, so the look costs the figure nothing.
   int paused = 0, moving = 0;
-  for (size_t i = 0; i < engine.RootCount(); ++i)
-    if (auto* m = engine.Root(i)->GetComponent<hedgerow::PathMover>()) (m->IsPaused() ? paused : moving) += 1;
+  auto look = [&] {
+    for (size_t i = 0; i < engine.RootCount(); ++i)
+      if (auto* m = engine.Root(i)->GetComponent<hedgerow::PathMover>()) (m->IsPaused() ? paused : moving) += 1;
+  };
+  Clock::duration spent{};
+  long allocated = 0;
+  for (int f = 0; f < frames; ++f) {
+    long before = allocations.load();
+    auto t = Clock::now();
+    engine.Step(kFrame);
+    spent += Clock::now() - t;
+    allocated += allocations.load() - before;
+    if (f % 30 == 0) look();
+  }
+  r.frameUs = Millis(spent) * 1000.0 / frames;
+  r.allocsPerFrame = static_cast<double>(allocated) / frames;
   if (paused == 0 || moving == 0) {
     std::fprintf(stderr, "soldier_bench: %d paused and %d moving soldiers; the workload did not run\n", paused, moving);
     std::exit(1);

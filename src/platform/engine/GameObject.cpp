@@ -113,14 +113,35 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
 
 std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
+namespace {
+// Products of affine matrices (bottom row 0 0 0 1) with the terms that are zero left out: each
+// sum keeps glm's order, so the results are the very numbers the full products give.
+glm::mat4 LocalMatrix(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+  glm::mat3 r = glm::mat3_cast(rotation);
+  glm::mat4 m;
+  m[0] = glm::vec4(r[0] * scale.x, 0.0f);
+  m[1] = glm::vec4(r[1] * scale.y, 0.0f);
+  m[2] = glm::vec4(r[2] * scale.z, 0.0f);
+  m[3] = glm::vec4(position, 1.0f);
+  return m;
+}
+
+glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
+  glm::vec3 a0(a[0]), a1(a[1]), a2(a[2]), a3(a[3]);
+  glm::mat4 m;
+  for (int c = 0; c < 3; ++c) m[c] = glm::vec4(a0 * b[c][0] + a1 * b[c][1] + a2 * b[c][2], 0.0f);
+  m[3] = glm::vec4(a0 * b[3][0] + a1 * b[3][1] + a2 * b[3][2] + a3, 1.0f);
+  return m;
+}
+}  // namespace
+
 void GameObject::UpdateWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
+  glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
   if (parent_) {
     const WorldTransform& p = parent_->World();
-    world_.matrix = p.matrix * local;
+    world_.matrix = AffineProduct(p.matrix, local);
     world_.rotation = p.rotation * localRotation_;
-    world_.position = Vec3(p.matrix * glm::vec4(localPosition_, 1.0f));
+    world_.position = Vec3(world_.matrix[3]);
     world_.scale = p.scale * localScale_;
   } else {
     world_.matrix = local;

@@ -122,7 +122,7 @@ void PathMover::Place(const WaypointPath& p) {
   float len = p.LegLength(leg);
   float fromLegStart = dir_ > 0 ? along_ : len - along_;
   Object().SetPosition(p.PointOnLeg(leg, fromLegStart));
-  Face(p.DirectionOnLeg(leg, fromLegStart) * static_cast<float>(dir_));
+  if (orientToPath) Face(p.DirectionOnLeg(leg, fromLegStart) * static_cast<float>(dir_));
 }
 
 void PathMover::Face(const Vec3& direction) {
@@ -214,7 +214,7 @@ void PathMover::Advance(double dt) {
     }
     remaining -= std::max(0.0f, left);
     emptyLegs = len > 0.0f ? 0 : emptyLegs + 1;
-    Face(p->DirectionOnLeg(leg, dir_ > 0 ? len : 0.0f) * static_cast<float>(dir_));
+    if (orientToPath) Face(p->DirectionOnLeg(leg, dir_ > 0 ? len : 0.0f) * static_cast<float>(dir_));
     stop_ = next;
     along_ = 0.0f;
     Place(*p);
