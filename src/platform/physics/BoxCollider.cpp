@@ -4,7 +4,7 @@
 
 namespace hedgerow {
 
-Shape BoxCollider::WorldShape() const {
+Shape BoxCollider::MakeWorldShape() const {
   const GameObject& o = Object();
   return Shape::Box(o.TransformPoint(center), o.Rotation(), size * 0.5f * glm::abs(o.LossyScale()));
 }

@@ -8,7 +8,8 @@ class BoxCollider : public Collider {
  public:
   Vec3 size{1.0f};
 
-  Shape WorldShape() const override;
+  Shape MakeWorldShape() const override;
+  ShapeInputs Inputs() const override { return {center, size}; }
 
   static void Reflect(TypeBuilder<BoxCollider>& b) { b.Base<Collider>().Field("size", &BoxCollider::size); }
 };

@@ -6,7 +6,7 @@
 
 namespace hedgerow {
 
-Shape CapsuleCollider::WorldShape() const {
+Shape CapsuleCollider::MakeWorldShape() const {
   const GameObject& o = Object();
   int axis = std::clamp(direction, 0, 2);
   Vec3 s = glm::abs(o.LossyScale());

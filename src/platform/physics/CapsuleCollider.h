@@ -11,7 +11,8 @@ class CapsuleCollider : public Collider {
   float height = 2.0f;
   int direction = 1;
 
-  Shape WorldShape() const override;
+  Shape MakeWorldShape() const override;
+  ShapeInputs Inputs() const override { return {center, Vec3(0.0f), radius, height, direction}; }
 
   static void Reflect(TypeBuilder<CapsuleCollider>& b) {
     b.Base<Collider>()

@@ -21,7 +21,7 @@ uint32_t Side(const Vec3& normal) {
 }
 }  // namespace
 
-Shape CharacterMover::WorldShape() const {
+Shape CharacterMover::MakeWorldShape() const {
   const GameObject& o = Object();
   Vec3 s = glm::abs(o.LossyScale());
   float r = radius * std::max(s.x, s.z);

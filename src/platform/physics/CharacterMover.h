@@ -37,7 +37,8 @@ class CharacterMover : public Collider {
   // Distance covered by the last Move over the frame time.
   Vec3 Velocity() const { return velocity_; }
 
-  Shape WorldShape() const override;
+  Shape MakeWorldShape() const override;
+  ShapeInputs Inputs() const override { return {center, Vec3(0.0f), radius, height}; }
   bool IsTrigger() const override { return false; }
 
   static void Reflect(TypeBuilder<CharacterMover>& b) {

@@ -36,6 +36,18 @@ bool Collider::OverlapsSphere(const Vec3& sphereCenter, float radius) const {
   return world_ && WorldShape().OverlapsSphere(sphereCenter, radius);
 }
 
+const Shape& Collider::WorldShape() const {
+  uint64_t version = Object().TransformVersion();
+  ShapeInputs inputs = Inputs();
+  if (version != shapeVersion_ || !(inputs == shapeInputs_)) {
+    shape_ = MakeWorldShape();
+    bounds_ = shape_.GetBounds();
+    shapeInputs_ = inputs;
+    shapeVersion_ = version;
+  }
+  return shape_;
+}
+
 Rigidbody* Collider::AttachedRigidbody() const {
   for (const GameObject* o = &Object(); o; o = o->Parent())
     if (Rigidbody* body = o->GetComponent<Rigidbody>()) return body->InWorld() ? body : nullptr;

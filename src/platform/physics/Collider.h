@@ -27,9 +27,14 @@ class Collider : public Component {
   void Deactivated() override;
   void Destroyed() override;
 
-  virtual Shape WorldShape() const = 0;
+  // The shape in world space, kept until the object's world transform or the shape's own fields
+  // change (the transform's version tells the first, the fields are compared).
+  const Shape& WorldShape() const;
   virtual bool IsTrigger() const { return isTrigger; }
-  Bounds WorldBounds() const { return WorldShape().GetBounds(); }
+  const Bounds& WorldBounds() const {
+    WorldShape();
+    return bounds_;
+  }
   // A ray against this collider alone (layers and the trigger flag do not matter); nothing while
   // the collider is outside the world.
   std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance) const;
@@ -45,6 +50,19 @@ class Collider : public Component {
     b.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
   }
 
+ protected:
+  // What a subclass makes its world shape from besides the transform.
+  struct ShapeInputs {
+    Vec3 center{0.0f};
+    Vec3 size{0.0f};
+    float radius = 0.0f;
+    float height = 0.0f;
+    int direction = 0;
+    bool operator==(const ShapeInputs&) const = default;
+  };
+  virtual ShapeInputs Inputs() const = 0;
+  virtual Shape MakeWorldShape() const = 0;
+
  private:
   friend class PhysicsWorld;
   PhysicsWorld* world_ = nullptr;
@@ -56,6 +74,10 @@ class Collider : public Component {
   GameObject* attachObject_ = nullptr;
   uint64_t attachStructure_ = 0;
   uint64_t attachMembers_ = 0;
+  mutable Shape shape_;
+  mutable Bounds bounds_;
+  mutable ShapeInputs shapeInputs_;
+  mutable uint64_t shapeVersion_ = 0;  // the object's transform version the shape was made at
 };
 
 }  // namespace hedgerow

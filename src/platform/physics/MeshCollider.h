@@ -10,7 +10,8 @@ class MeshCollider : public Collider {
  public:
   Vec3 size{1.0f};
 
-  Shape WorldShape() const override;
+  Shape MakeWorldShape() const override;
+  ShapeInputs Inputs() const override { return {center, size}; }
 
   static void Reflect(TypeBuilder<MeshCollider>& b) { b.Base<Collider>().Field("size", &MeshCollider::size); }
 };

@@ -8,7 +8,8 @@ class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
 
-  Shape WorldShape() const override;
+  Shape MakeWorldShape() const override;
+  ShapeInputs Inputs() const override { return {center, Vec3(0.0f), radius}; }
 
   static void Reflect(TypeBuilder<SphereCollider>& b) { b.Base<Collider>().Field("radius", &SphereCollider::radius); }
 };
