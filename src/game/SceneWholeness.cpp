@@ -234,7 +234,7 @@ WholenessRules ShippedWholenessRules() {
   };
   // Being placed in the gameplay scenes right now (coordinated on the board); each line goes the
   // moment its class is placed, or the check fails.
-  for (const char* cls : {"playExtraSounds", "StarHitSoundPlay", "PlayAudioClip"})
+  for (const char* cls : {"playExtraSounds"})
     r.beingPlaced[cls] = "the gameplay scenes' wiring under way";
   r.requiredReferences = {
       {"MenuManager",
