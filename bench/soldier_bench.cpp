@@ -67,6 +67,7 @@ struct Result {
 Result Run(int n, int frames) {
   hedgerow::ResetGameStatics();
   hedgerow::EngineOptions options;
+  options.contentDir = HEDGEROW_CONTENT_DIR;
   hedgerow::Engine engine(options);
   hedgerow::RegisterGameComponents(engine.Types());
   engine.GetContent().AddScene(kScene, SceneText(n));

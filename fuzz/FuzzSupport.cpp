@@ -46,6 +46,7 @@ std::string WriteScratch(const std::string& name, const uint8_t* data, size_t si
 
 std::unique_ptr<Engine> GameEngine() {
   EngineOptions options;
+  options.contentDir = HEDGEROW_CONTENT_DIR;
   options.seed = 7;
   auto engine = std::make_unique<Engine>(options);
   ResetGameStatics();

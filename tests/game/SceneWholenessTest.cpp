@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedContent.h"
 #include "core/CoreRuntime.h"
 #include "game/ContentCheckPasses.h"
 #include "game/RegisterGame.h"
@@ -23,7 +24,7 @@ using ::testing::UnorderedElementsAre;
 // An engine as the runner builds it: the game registered, its class-wide values fresh.
 class Wholeness : public ::testing::Test {
  protected:
-  explicit Wholeness(EngineOptions options = {}) : engine(options) {
+  explicit Wholeness(EngineOptions options = test::ShippedContent()) : engine(options) {
     ResetGameStatics();
     RegisterGameComponents(engine.Types());
     CoreRuntime::Attach(engine);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PeerStandIns.h"
+#include "ShippedContent.h"
 #include "audio/AudioManager.h"
 #include "audio/RegisterAudioGame.h"
 #include "core/AdsManager.h"
@@ -270,7 +271,7 @@ class MissionHudTest : public ::testing::Test {
   std::string BigView() const { return "view=" + std::to_string(AdsManager::Instance->SecondBannerView()); }
   std::vector<std::string> HideBanners() const { return {"HideBanner " + SmallView(), "HideBanner " + BigView()}; }
 
-  Engine engine;
+  Engine engine{test::ShippedContent()};
 };
 
 // Joins lists of ad calls.

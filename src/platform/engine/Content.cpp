@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 Content::~Content() = default;
 
 Content::Content(std::string root) : root_(std::move(root)) {
+  if (root_.empty()) return;
   std::string catalogue = root_ + "/scenes.json";
   std::ifstream in(catalogue);
   if (!in) return;
@@ -165,14 +166,15 @@ bool Content::IsInside(const std::string& root, const std::string& file) {
 
 bool Content::HasScene(const std::string& name) const {
   if (!ValidName(name)) return false;
-  return memoryScenes_.count(name) || (fs::is_regular_file(SceneFile(name)) && IsInside(root_, SceneFile(name)));
+  return memoryScenes_.count(name) ||
+         (HasFolder() && fs::is_regular_file(SceneFile(name)) && IsInside(root_, SceneFile(name)));
 }
 
 std::string Content::RecordsFile(const std::string& name) const { return root_ + "/records/" + name + ".json"; }
 
 bool Content::HasRecords(const std::string& name) const {
   if (!ValidName(name)) return false;
-  return memoryRecords_.count(name) || fs::is_regular_file(RecordsFile(name));
+  return memoryRecords_.count(name) || (HasFolder() && fs::is_regular_file(RecordsFile(name)));
 }
 
 Json Content::ReadRecords(const std::string& name) const {
@@ -182,13 +184,14 @@ Json Content::ReadRecords(const std::string& name) const {
 bool Content::HasTemplate(const std::string& name) const {
   if (!ValidName(name)) return false;
   return memoryTemplates_.count(name) ||
-         (fs::is_regular_file(TemplateFile(name)) && IsInside(root_, TemplateFile(name)));
+         (HasFolder() && fs::is_regular_file(TemplateFile(name)) && IsInside(root_, TemplateFile(name)));
 }
 
 Json Content::ReadFile(const std::string& kind, const std::string& file,
                        const std::map<std::string, std::string>& memory, const std::string& name) const {
   if (!ValidName(name)) throw ContentError("\"" + name + "\" is not a valid " + kind + " name");
   if (auto it = memory.find(name); it != memory.end()) return Parse(file, it->second);
+  if (!HasFolder()) throw ContentError("no " + kind + " \"" + name + "\": the engine was given no content folder");
   if (fs::exists(file) && !IsInside(root_, file))
     throw ContentError(file + ": the " + kind + " file leads outside the content folder " + root_);
   std::ifstream in(file, std::ios::binary);

@@ -8,12 +8,14 @@
 namespace hedgerow {
 
 // The shipped files: scenes, templates and the scene catalogue, read from one folder, plus any
-// texts a test adds in memory. Names never reach outside the folder.
+// texts a test adds in memory. Names never reach outside the folder. An empty root is no folder
+// at all: only what was added in memory exists.
 class Content {
  public:
   explicit Content(std::string root);
   ~Content();  // out of line: the cache holds values of a type this header only declares
   const std::string& Root() const { return root_; }
+  bool HasFolder() const { return !root_.empty(); }
 
   // The catalogue (scenes.json: {"scenes": [names in build order]}) gives scenes their indices.
   int SceneIndex(const std::string& name) const;  // -1 when not listed

@@ -28,9 +28,11 @@ Engine::Engine(EngineOptions options)
                                       : SettingsStore::OpenFile(options_.storePath, log_);
   services_ = std::make_unique<Services>(log_, [this] { return logRealTime_.load(); });
   // The remote-configuration "server" belongs to the content folder the game was started on.
-  services_->RemoteConfig().SetServerFile(content_.Root() + "/server/remote_config.json");
-  if (std::filesystem::is_directory(content_.Root() + "/lang"))
-    services_->Localization().Load(content_.Root() + "/lang");
+  if (content_.HasFolder()) {
+    services_->RemoteConfig().SetServerFile(content_.Root() + "/server/remote_config.json");
+    if (std::filesystem::is_directory(content_.Root() + "/lang"))
+      services_->Localization().Load(content_.Root() + "/lang");
+  }
   RegisterPlatformComponents(registry_);
 }
 

@@ -50,7 +50,9 @@ class AsyncLoad {
 };
 
 struct EngineOptions {
-  std::string contentDir = HEDGEROW_CONTENT_DIR;
+  // The game's folder (scenes, templates, translations, the remote-config server file); whoever
+  // starts the engine chooses it. Empty: no folder, only content added in memory.
+  std::string contentDir;
   std::string storePath;  // empty: an in-memory store
   uint64_t seed = 1;
   float asyncProgressPerFrame = 0.3f;  // how fast a background load reaches 0.9

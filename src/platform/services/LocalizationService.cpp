@@ -18,8 +18,6 @@ const char* const kService = "localization";
 const char* const kFallback = "English";
 }  // namespace
 
-std::string LocalizationService::DefaultFolder() { return HEDGEROW_CONTENT_DIR "/lang"; }
-
 LocalizationService::LocalizationService(Log& log, const ServiceClock& clock, ServiceJournal& journal)
     : log_(log), clock_(clock), journal_(journal) {}
 

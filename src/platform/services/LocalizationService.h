@@ -15,14 +15,12 @@ namespace hedgerow {
 // key itself. An empty text counts as not translated yet. Main thread only.
 class LocalizationService {
  public:
-  static std::string DefaultFolder();
-
   LocalizationService(Log& log, const ServiceClock& clock, ServiceJournal& journal);
 
   // Loads every *.json file of the folder, replacing the tables loaded before. A file that
   // cannot be used throws ContentError naming the file (and line and column for bad JSON, or
   // the key for a bad entry); the tables in force then stay as they were.
-  void Load(const std::string& folder = DefaultFolder());
+  void Load(const std::string& folder);
 
   // False, and no change, for a language without a table.
   bool SetLanguage(const std::string& name);

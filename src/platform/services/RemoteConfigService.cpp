@@ -70,10 +70,8 @@ const char* FetchStatusName(FetchStatus status) {
   return "failure";
 }
 
-std::string RemoteConfigService::DefaultServerFile() { return HEDGEROW_CONTENT_DIR "/server/remote_config.json"; }
-
 RemoteConfigService::RemoteConfigService(Log& log, const ServiceClock& clock, ServiceJournal& journal)
-    : log_(log), clock_(clock), journal_(journal), serverFile_(DefaultServerFile()) {}
+    : log_(log), clock_(clock), journal_(journal) {}
 
 RemoteConfigService::~RemoteConfigService() {
   {
@@ -179,6 +177,10 @@ void RemoteConfigService::Fetch(double cacheExpirySeconds, Completion completion
 RemoteConfigService::ServerAnswer RemoteConfigService::ReadServer(
     const std::string& path, const std::map<std::string, RemoteValue>& defaults) const {
   ServerAnswer answer;
+  if (path.empty()) {
+    answer.error = "no server file is set";
+    return answer;
+  }
   try {
     nlohmann::json doc = JsonFile::Read(path);
     if (!doc.is_object()) throw ContentError(path + ": expected a JSON object of key to value");

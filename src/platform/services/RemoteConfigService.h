@@ -43,8 +43,6 @@ class RemoteConfigService {
  public:
   using Completion = std::function<void(FetchOutcome)>;
 
-  static std::string DefaultServerFile();
-
   RemoteConfigService(Log& log, const ServiceClock& clock, ServiceJournal& journal);
   // Cancels a fetch still running and joins the worker.
   ~RemoteConfigService();

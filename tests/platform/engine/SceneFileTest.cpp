@@ -266,6 +266,29 @@ TEST_F(SceneFileTest, ScenesLoadFromTheContentFolderByNameOrIndex) {
   fs::remove_all(root);
 }
 
+// The content folder is the caller's choice; with none, only what was added in memory exists and
+// nothing is read from wherever the program happens to run.
+TEST_F(SceneFileTest, WithoutAContentFolderOnlyMemoryContentExists) {
+  Engine e{EngineOptions{}};
+  EXPECT_FALSE(e.GetContent().HasFolder());
+  EXPECT_FALSE(e.GetContent().HasScene("scenes"));
+  EXPECT_FALSE(e.GetContent().HasTemplate("Soldier"));
+  EXPECT_FALSE(e.LoadScene("Menu"));
+  try {
+    e.GetContent().ReadTemplate("Soldier");
+    ADD_FAILURE() << "read a template from no folder";
+  } catch (const ContentError& error) {
+    EXPECT_NE(std::string(error.what()).find("template \"Soldier\": the engine was given no content folder"),
+              std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(e.GetServices().RemoteConfig().ServerFile(), "");
+  e.GetContent().AddScene("Menu", R"({"objects": [{"name": "One"}]})");
+  ASSERT_TRUE(e.LoadScene("Menu"));
+  e.Step(0.0);
+  EXPECT_NE(e.Find("One"), nullptr);
+}
+
 // A content folder is one place: a scene or template linked to a file outside it is not read,
 // and the remote-configuration server file is the folder's own.
 TEST_F(SceneFileTest, TheContentFolderIsTheOnlyPlaceContentComesFrom) {

@@ -82,6 +82,14 @@ TEST_F(RemoteConfig, FetchCompletesOnAWorkerThreadAndTakesEffectOnActivate) {
   EXPECT_EQ(journal.Lines(journal.Size() - 1), std::vector<std::string>{"Activate nothing new"});
 }
 
+// An engine started without a content folder has no server to ask.
+TEST_F(RemoteConfig, FetchWithNoServerFileFails) {
+  EXPECT_EQ(FetchFrom(""), FetchOutcome::Failed);
+  EXPECT_EQ(remote.LastFetchStatus(), FetchStatus::FailureOther);
+  EXPECT_TRUE(log.Contains("no server file is set"));
+  EXPECT_EQ(remote.GetLong("AdDelay"), 120);
+}
+
 TEST_F(RemoteConfig, BadServerFileFailsTheFetchAndLeavesTheDefaults) {
   struct Case {
     const char* file;
@@ -214,8 +222,7 @@ TEST_F(RemoteConfig, TypedReadsConvertLikeARealService) {
 }
 
 TEST_F(RemoteConfig, ShippedServerFileServesTheGameDefaults) {
-  EXPECT_EQ(remote.ServerFile(), RemoteConfigService::DefaultServerFile());
-  ASSERT_EQ(FetchFrom(RemoteConfigService::DefaultServerFile()), FetchOutcome::Completed);
+  ASSERT_EQ(FetchFrom(std::string(HEDGEROW_CONTENT_DIR) + "/server/remote_config.json"), FetchOutcome::Completed);
   ASSERT_TRUE(remote.Activate());
   for (auto& [key, value] : GameDefaults()) {
     EXPECT_EQ(remote.Source(key), ValueSource::Remote) << key;
