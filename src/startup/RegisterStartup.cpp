@@ -1,6 +1,7 @@
 #include "startup/RegisterStartup.h"
 
 #include "platform/engine/Reflection.h"
+#include "startup/AdSampleScreen.h"
 #include "startup/Consent.h"
 #include "startup/Delay.h"
 #include "startup/FakeLoadingAdHandler.h"
@@ -33,6 +34,7 @@ void RegisterStartupComponents(Registry& registry) {
   registry.Register<Consent>("Consent");
   registry.Register<GDRPPopupCallbacks>("GDRPPopupCallbacks");
   registry.Register<GDPR_InitializeOnGameStart>("GDPR_InitializeOnGameStart");
+  registry.Register<AdSampleScreen>("AdSampleScreen");
 }
 
 }  // namespace hedgerow

@@ -1,4 +1,4 @@
-#include "platform/services/AdSampleScreen.h"
+#include "startup/AdSampleScreen.h"
 
 #include <fmt/format.h>
 

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/services/AdSampleScreen.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
+#include "startup/AdSampleScreen.h"
+#include "startup/RegisterStartup.h"
 
 namespace hedgerow {
 namespace {
@@ -32,6 +33,7 @@ const char* const kScreen = R"({"objects": [
 
 class AdSampleScreenTest : public ::testing::Test {
  protected:
+  AdSampleScreenTest() { RegisterStartupComponents(engine.Types()); }
   void Open(const char* scene = kScreen) {
     engine.GetContent().AddScene("Sample", scene);
     engine.GetContent().AddScene("Elsewhere", R"({"objects": [{"name": "Other"}]})");
@@ -199,7 +201,10 @@ TEST_F(AdSampleScreenTest, MissingAnchorsAreNamedInTheAnswer) {
 // The shipped screen: every button is bound to an operation that reaches the service, and none of
 // its bindings is refused.
 TEST(AdSampleScreenShipped, EveryButtonAsksTheServiceForSomething) {
-  Engine engine{EngineOptions{}};
+  EngineOptions shipped;
+  shipped.contentDir = HEDGEROW_CONTENT_DIR;
+  Engine engine{shipped};
+  RegisterStartupComponents(engine.Types());
   ASSERT_TRUE(engine.LoadScene("AdMediatorSample"));
   engine.Step(0.1);
   engine.GetServices().Ads().Initialize(true);
