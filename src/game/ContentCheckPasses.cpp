@@ -223,6 +223,8 @@ void CheckControlsBound(ContentCheck& check) {
 void CheckGameIsWhole(ContentCheck& check) {
   // A folder of a few scenes is not a game; what every class needs only holds for the whole one.
   if (check.GetEngine().GetContent().SceneName(0).empty()) return;
+  // A scene that did not build is reported already; what it lacks would only repeat that.
+  if (check.Scenes().size() < check.FileNames("scenes").size()) return;
   WholenessSurvey survey(ShippedWholenessRules());
   for (auto& scene : check.Scenes())
     for (auto& root : scene.roots) survey.Add(scene.name, SceneBuilder::Dump(*root));

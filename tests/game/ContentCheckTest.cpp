@@ -103,4 +103,15 @@ TEST_F(ContentCheckTest, FindsEachKindOfFaultNamingFileAndPointer) {
   }
 }
 
+TEST_F(ContentCheckTest, AWholeGameWhoseSceneDoesNotBuildHasThatOneError) {
+  // What the scene would have held is unknown: the whole-game survey would only list it as missing.
+  std::string dir = Folder(R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+  std::ofstream(dir + "/scenes.json") << R"({"scenes": ["Chapter"]})";
+  ContentCheck check(dir);
+  EXPECT_EQ(check.Run(ContentCheckPasses()), 1u) << Joined(check);
+  EXPECT_NE(Joined(check).find("Chapter.json: at /objects/0/components/0/type: unknown component type \"Nope\""),
+            std::string::npos)
+      << Joined(check);
+}
+
 }  // namespace hedgerow::test
