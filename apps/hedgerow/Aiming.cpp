@@ -18,8 +18,10 @@
 #include "platform/fps/FPSPlayer.h"
 #include "platform/fps/WeaponBehavior.h"
 #include "platform/input/Input.h"
+#include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Shape.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
@@ -35,14 +37,24 @@ constexpr const char* kLookX = "Mouse X";  // the look pad's axes
 constexpr const char* kLookY = "Mouse Y";
 constexpr const char* kMoveY = "Vertical";  // the move stick's forward axis
 constexpr float kArrivedMetres = 0.8f;
-constexpr float kSteerFullDegrees = 20.0f;         // the wheel is turned all the way for a goal this far off the nose
+constexpr float kSteerFullDegrees = 20.0f;  // the wheel is turned all the way for a goal this far off the nose
+constexpr float kTouchMetres = 0.05f;       // a gap this small between the player's body and a goal's is touching
+// Coming no closer than this for this long against a goal is being held off by it.
+constexpr float kHeldOffMetres = 0.02f;
+constexpr double kHeldOffSeconds = 0.25;
 constexpr float kWalkWhileTurningDegrees = 30.0f;  // a wider turn is made standing
-constexpr float kPadPerDegree = 0.25f;             // how far the thumb pushes the pad per degree still to turn
-constexpr int kStillFramesLimit = 10;
+constexpr float kPadPerDegree = 0.25f;             // how far a first push goes per degree still to turn
 constexpr float kDeadOnDegrees = 0.05f;
-constexpr double kAimLimitSeconds = 3.0;
-constexpr int kFireHoldFramesLimit = 60;  // a second of holding
-constexpr int kMisfiresLimit = 3;         // pulls in a row that fire nothing before a fight gives up
+// Timings in seconds of the clock 'wait' advances, so a script plays alike at any frame rate.
+// The look stick turns the view a fixed angle a frame: a half turn takes 90 frames, 9 s at 10 fps.
+constexpr double kAimLimitSeconds = 12.0;
+constexpr double kOnTargetSeconds = 0.25;   // on a target this long is aimed, near its middle or not
+constexpr double kStillSecondsLimit = 0.2;  // a view that has not moved for this long does not turn
+constexpr double kFireHoldSeconds = 1.0;    // a finger stays down at most this long for the gun to answer
+constexpr double kMisfirePauseSeconds = 0.2;
+constexpr int kMisfiresLimit = 3;  // pulls in a row that fire nothing before a fight gives up
+
+double Clock(Engine& engine) { return engine.GetTime().realTime; }
 
 GameObject* Camera(Engine& engine) {
   GameObject* camera = nullptr;
@@ -60,13 +72,13 @@ FPSPlayer* Player(Engine& engine) {
   return player;
 }
 
-// Where to put the crosshair: the middle of the target's body part ("Flesh") when it has one,
-// else of its first collider, else its position.
-Vec3 AimPoint(GameObject& target) {
+// The part whose middle the crosshair goes to: the target's body ("Flesh") when it has one, else
+// its first collider; none when it has no collider (its position then).
+Collider* AimCollider(GameObject& target) {
   Collider* best = nullptr;
   for (Collider* c : target.GetComponentsInChildren<Collider>())
     if (!best || (c->Object().Tag() == "Flesh" && best->Object().Tag() != "Flesh")) best = c;
-  return best ? best->WorldBounds().Center() : target.Position();
+  return best;
 }
 
 float DegreesBetween(const Quat& a, const Quat& b) {
@@ -82,6 +94,19 @@ GameObject* UnderCrosshair(Engine& engine) {
   return hit ? hit->object : nullptr;
 }
 
+// Whether the player's body stands against the goal's solid body: a player walks up to a box
+// and stops there, short of its middle.
+bool PlayerAgainst(Engine& engine, GameObject& goal) {
+  FPSPlayer* p = Player(engine);
+  auto* mover = p ? p->Object().GetComponent<CharacterMover>() : nullptr;
+  if (!mover || !mover->IsActiveAndEnabled()) return false;
+  const Shape body = mover->WorldShape();
+  for (Collider* c : goal.GetComponentsInChildren<Collider>())
+    if (!c->IsTrigger() && c->IsActiveAndEnabled() && Shape::Penetrate(body, c->WorldShape(), kTouchMetres))
+      return true;
+  return false;
+}
+
 // Yaw and pitch of a direction, in degrees (pitch up positive).
 Vec2 YawPitch(const Vec3& d) {
   float yaw = glm::degrees(std::atan2(d.x, d.z));
@@ -95,58 +120,109 @@ float Wrap(float degrees) {
   return degrees;
 }
 
-// Drags the look pad ("Mouse X", "Mouse Y") until the view is on the target, then lets go.
-// False when the look cannot get there.
+// Where the view stands to a target: what is left to turn onto its middle, and whether the
+// crosshair rests on it.
+struct Sight {
+  Vec2 now{0.0f};   // the view's yaw and pitch, degrees
+  Vec2 left{0.0f};  // what is left to turn onto its middle
+  bool onIt = false;
+  float centred = 0.0f;  // degrees from the middle that count as near it: a quarter of its narrowest half
+  bool Within(float degrees) const { return std::abs(left.x) <= degrees && std::abs(left.y) <= degrees; }
+};
+
+// "" with `sight` set, or why the view cannot be turned onto the target.
+std::string Look(Engine& engine, const Ref<GameObject>& target, Sight& sight) {
+  GameObject* camera = Camera(engine);
+  if (!camera) return "there is no player's view to turn in this scene";
+  if (!target) return "the target went away while the view was turning";
+  Collider* part = AimCollider(*target);
+  Vec3 to = (part ? part->WorldBounds().Center() : target->Position()) - camera->Position();
+  const float distance = glm::length(to);
+  if (distance < 1e-4f) return "the target is where the view is";
+  if (part) {
+    const Vec3 half = part->WorldBounds().Extents();
+    sight.centred = glm::degrees(std::atan2(std::min({half.x, half.y, half.z}), distance)) * 0.25f;
+  }
+  sight.centred = std::max(sight.centred, kDeadOnDegrees);
+  Vec2 want = YawPitch(glm::normalize(to)), now = YawPitch(camera->Forward());
+  sight.now = now;
+  sight.left = {Wrap(want.x - now.x), want.y - now.y};
+  GameObject* seen = UnderCrosshair(engine);
+  sight.onIt = seen && (seen == target.Get() || seen->IsChildOf(target.Get()));
+  return "";
+}
+
+// A thumb on the look pad. How far a push turns the view depends on the frame rate and is not in
+// proportion to the push, so the thumb watches what its last push did and pushes for part of what
+// is left to turn, at most to the pad's edge: it settles at any frame rate instead of swinging.
+class Thumb {
+ public:
+  explicit Thumb(Input& input) : input_(input) {}
+  ~Thumb() { LetGo(); }
+  // `now`: the view's yaw and pitch, degrees; `left`: what is still to turn.
+  void Push(const Vec2& now, const Vec2& left) {
+    if (pushed_)
+      for (int i = 0; i < 2; ++i) {
+        const float turned = i == 0 ? Wrap(now.x - last_.x) : now.y - last_.y;
+        if (std::abs(pad_[i]) > kMeasuredPad && turned / pad_[i] > 0.0f)
+          gain_[i] = std::clamp(turned / pad_[i], kLeastGain, kMostGain);
+      }
+    for (int i = 0; i < 2; ++i) pad_[i] = std::clamp(kCoverShare * left[i] / gain_[i], -1.0f, 1.0f);
+    input_.SetVirtualAxis(kLookX, pad_.x);
+    input_.SetVirtualAxis(kLookY, pad_.y);
+    last_ = now;
+    pushed_ = true;
+  }
+  void LetGo() {
+    input_.SetVirtualAxis(kLookX, 0.0f);
+    input_.SetVirtualAxis(kLookY, 0.0f);
+    pushed_ = false;
+  }
+
+ private:
+  static constexpr float kCoverShare = 0.5f;  // of what is left to turn, a push aims to cover this much
+  static constexpr float kMeasuredPad = 0.02f;
+  static constexpr float kLeastGain = 0.5f, kMostGain = 200.0f;  // degrees a frame for a full push
+  Input& input_;
+  Vec2 gain_{kCoverShare / kPadPerDegree};  // a first push of kPadPerDegree a degree
+  Vec2 pad_{0.0f};
+  Vec2 last_{0.0f};
+  bool pushed_ = false;
+};
+
+// Drags the look pad ("Mouse X", "Mouse Y") until the view is on the target's middle, then lets
+// go. False when the look cannot get there.
 bool TurnTowards(Runner& runner, GameObject& target, std::string& error) {
   Engine& engine = runner.GetEngine();
-  Input& input = engine.System<Input>();
+  Thumb thumb(engine.System<Input>());
   Ref<GameObject> keep(&target);
-  auto letGo = [&] {
-    input.SetVirtualAxis(kLookX, 0.0f);
-    input.SetVirtualAxis(kLookY, 0.0f);
-  };
-  int stillFrames = 0;
-  for (double t = 0; t < kAimLimitSeconds; t += 1.0 / 60) {
-    GameObject* camera = Camera(engine);
-    if (!camera)
-      error = "there is no player's view to turn in this scene";
-    else if (!keep)
-      error = "the target went away while the view was turning";
-    if (!error.empty()) {
-      letGo();
-      return false;
-    }
-    Vec3 to = AimPoint(target) - camera->Position();
-    if (glm::length(to) < 1e-4f) {
-      letGo();
-      error = "the target is where the view is";
-      return false;
-    }
-    Vec2 want = YawPitch(glm::normalize(to)), now = YawPitch(camera->Forward());
-    Vec2 left{Wrap(want.x - now.x), want.y - now.y};
-    GameObject* seen = UnderCrosshair(engine);
-    const bool onIt = seen && (seen == &target || seen->IsChildOf(&target));
-    // On it, or dead on its middle with something in the way.
-    if (onIt || (std::abs(left.x) <= kDeadOnDegrees && std::abs(left.y) <= kDeadOnDegrees)) {
-      letGo();
+  const double start = Clock(engine);
+  double stillSince = start, onSince = -1;
+  while (Clock(engine) - start < kAimLimitSeconds) {
+    Sight sight;
+    error = Look(engine, keep, sight);
+    if (!error.empty()) return false;
+    // On it near its middle (or for a moment, when it moves), or dead on its middle with something
+    // in the way. Not at its edge, as where a turn stops there depends on how much a frame turns.
+    if (!sight.onIt)
+      onSince = -1;
+    else if (onSince < 0)
+      onSince = Clock(engine);
+    if ((sight.onIt && (sight.Within(sight.centred) || Clock(engine) - onSince >= kOnTargetSeconds)) ||
+        sight.Within(kDeadOnDegrees))
       return true;
-    }
-    // A thumb moves the pad in proportion to what is left to turn, at most to its edge.
-    input.SetVirtualAxis(kLookX, std::clamp(left.x * kPadPerDegree, -1.0f, 1.0f));
-    input.SetVirtualAxis(kLookY, std::clamp(left.y * kPadPerDegree, -1.0f, 1.0f));
-    Quat before = camera->Rotation();
+    thumb.Push(sight.now, sight.left);
+    Quat before = Camera(engine)->Rotation();
     runner.StepFrames(1);
     if (GameObject* c = Camera(engine); c && DegreesBetween(before, c->Rotation()) < 1e-3f) {
-      if (++stillFrames >= kStillFramesLimit) {
-        letGo();
+      if (Clock(engine) - stillSince >= kStillSecondsLimit) {
         error = "the view does not turn: this scene has no look control, or it is held";
         return false;
       }
     } else {
-      stillFrames = 0;
+      stillSince = Clock(engine);
     }
   }
-  letGo();
   error = "the view could not settle on the target";
   return false;
 }
@@ -173,18 +249,28 @@ bool Reloading(Engine& engine) {
   return w && w->reloading;
 }
 
-// Holds the fire control for a moment; an error when no shot left the gun.
-std::string PullTrigger(Runner& runner) {
+// Holds the fire control for a moment, the other thumb turning the view back onto `target` (when
+// given) should it leave the crosshair while the gun is not ready; an error when no shot left the gun.
+std::string PullTrigger(Runner& runner, GameObject* target) {
   Engine& engine = runner.GetEngine();
   EventTrigger* fire = FireControl(engine);
   if (!fire) return "there is no usable fire control on screen";
   int before = RoundsInHand(engine);
   if (!fire->Press()) return "the fire control cannot be held now";
+  Ref<GameObject> keep(target);
   // Held until a round leaves, as a finger stays down until the gun answers.
   bool fired = false;
-  for (int frame = 0; frame < kFireHoldFramesLimit && !fired; ++frame) {
-    runner.StepFrames(1);
-    fired = before < 0 || RoundsInHand(engine) < before;
+  {
+    Thumb thumb(engine.System<Input>());
+    for (const double start = Clock(engine); Clock(engine) - start < kFireHoldSeconds && !fired;) {
+      Sight sight;
+      if (keep && Look(engine, keep, sight).empty() && !sight.onIt && !sight.Within(kDeadOnDegrees))
+        thumb.Push(sight.now, sight.left);
+      else
+        thumb.LetGo();
+      runner.StepFrames(1);
+      fired = before < 0 || RoundsInHand(engine) < before;
+    }
   }
   if (EventTrigger* still = FireControl(engine)) still->Release();
   runner.StepFrames(1);
@@ -334,18 +420,33 @@ void AddAimingCommands(Runner& runner) {
         Ref<GameObject> target(goal);
         runner.Out().Line(engine.GetTime().gameTime, "walk", goal->Path());
         // One thumb on the move stick, the other turning the view onto the goal as the player goes.
+        // Since when, and how far apart, the player has stood against the goal's body.
+        double touchedAt = -1;
+        float touchedApart = 0;
+        Thumb thumb(input);
         while (target && target->ActiveInHierarchy() && engine.GetTime().realTime < end) {
           camera = Camera(engine);
           if (!camera) break;
           Vec3 to = target->Position() - camera->Position();
           to.y = 0.0f;
-          if (glm::length(to) < kArrivedMetres) break;
-          const float turn = Wrap(YawPitch(to).x - YawPitch(camera->Forward()).x);
-          input.SetVirtualAxis(kLookX, std::clamp(turn * kPadPerDegree, -1.0f, 1.0f));
+          const float apart = glm::length(to);
+          if (apart < kArrivedMetres) break;
+          // Against its solid body and held off by it a moment; what gives way (a coin) is walked into.
+          if (!PlayerAgainst(engine, *target)) {
+            touchedAt = -1;
+          } else if (touchedAt < 0 || apart < touchedApart - kHeldOffMetres) {
+            touchedAt = Clock(engine);
+            touchedApart = apart;
+          } else if (Clock(engine) - touchedAt >= kHeldOffSeconds) {
+            break;
+          }
+          const Vec2 now = YawPitch(camera->Forward());
+          const float turn = Wrap(YawPitch(to).x - now.x);
+          thumb.Push(now, {turn, 0.0f});
           input.SetVirtualAxis(kMoveY, std::abs(turn) < kWalkWhileTurningDegrees ? 1.0f : 0.0f);
           runner.StepFrames(1);
         }
-        input.SetVirtualAxis(kLookX, 0.0f);
+        thumb.LetGo();
         input.SetVirtualAxis(kMoveY, 0.0f);
         runner.StepFrames(1);
         if (target && target->ActiveInHierarchy() && engine.GetTime().realTime >= end)
@@ -372,7 +473,7 @@ void AddAimingCommands(Runner& runner) {
                       std::string path = target->Path();
                       if (!TurnTowards(runner, *target, error)) return error;
                       runner.Out().Line(runner.GetEngine().GetTime().gameTime, "shoot", path);
-                      return PullTrigger(runner);
+                      return PullTrigger(runner, target);
                     });
   runner.AddCommand(
       "fight",
@@ -414,12 +515,12 @@ void AddAimingCommands(Runner& runner) {
             runner.StepFrames(1);
             continue;
           }
-          if (std::string e = PullTrigger(runner); !e.empty()) {
+          if (std::string e = PullTrigger(runner, enemies.front()); !e.empty()) {
             // An empty clip reloads by itself, and a gun being changed fires once it is up: wait
             // for either rather than give up, but not for ever.
             if (FireControl(engine) && RoundsInHand(engine) > 0 && !Reloading(engine) && ++misfires > kMisfiresLimit)
               return e;
-            runner.StepFrames(10);
+            runner.Advance(kMisfirePauseSeconds);
           } else {
             misfires = 0;
           }
