@@ -86,10 +86,7 @@ void AudioManager::PlayGlassBreakSound() { PlayEffect(glassBreakSound); }
 void AudioManager::PlayCoinPickUpSound() { PlayEffect(coinPickUpSound); }
 void AudioManager::PlaySoldierDieSound() { PlayEffect(soldierDieSound); }
 
-void AudioManager::PlayRocketFireSounds() {
-  // The rocket-fire zones have no clip of their own yet: the setting is read and nothing plays.
-  (void)SoundOn();
-}
+void AudioManager::PlayRocketFireSounds() { PlayEffect(rocketFireSound); }
 
 void AudioManager::playRandomSounds() {
   // Ambience ignores the sound setting by design; an empty list has nothing to draw from.
@@ -146,6 +143,7 @@ void AudioManager::Reflect(TypeBuilder<AudioManager>& b) {
       .Field("glassBreakSound", &AudioManager::glassBreakSound)
       .Field("coinPickUpSound", &AudioManager::coinPickUpSound)
       .Field("soldierDieSound", &AudioManager::soldierDieSound)
+      .Field("rocketFireSound", &AudioManager::rocketFireSound)
       .Op("PlayBgSound", &AudioManager::PlayBgSound)
       .Op("StopBgMusic", &AudioManager::StopBgMusic)
       .Op("ResumeBgMusic", &AudioManager::ResumeBgMusic)

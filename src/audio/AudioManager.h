@@ -36,6 +36,7 @@ class AudioManager : public Component {
   AudioClip glassBreakSound;
   AudioClip coinPickUpSound;
   AudioClip soldierDieSound;
+  AudioClip rocketFireSound;  // the distant rocket fire of the rocket-fire zones
 
   void Created() override;
   void FirstFrame() override;

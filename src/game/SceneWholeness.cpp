@@ -128,16 +128,14 @@ std::vector<std::string> WholenessSurvey::Problems(const std::vector<std::string
     auto placed = s.placedIn.find(cls);
     const bool isPlaced = placed != s.placedIn.end();
     const std::string* reason = nullptr;
-    for (const auto* listed : {&rules.notPlaced, &rules.beingPlaced})
-      if (auto e = listed->find(cls); e != listed->end()) reason = &e->second;
+    if (auto e = rules.notPlaced.find(cls); e != rules.notPlaced.end()) reason = &e->second;
     if (!isPlaced && !reason) problems.push_back(cls + ": no shipped scene places this class");
     if (isPlaced && reason)
       problems.push_back(cls + ": listed as not placed (\"" + *reason + "\"), yet " + *placed->second.begin() +
                          " places it");
   }
-  for (const auto* listed : {&rules.notPlaced, &rules.beingPlaced})
-    for (const auto& [cls, reason] : *listed)
-      if (!known.count(cls)) problems.push_back(cls + ": listed as not placed, but the game has no such class");
+  for (const auto& [cls, reason] : rules.notPlaced)
+    if (!known.count(cls)) problems.push_back(cls + ": listed as not placed, but the game has no such class");
   for (const auto& [cls, fields] : rules.requiredReferences)
     if (!known.count(cls)) problems.push_back(cls + ": has required references listed, but the game has no such class");
   for (const std::string& stale : s.staleExcuses)
@@ -232,10 +230,6 @@ WholenessRules ShippedWholenessRules() {
        "it switches on a climbing trigger, and the first-person framework here has no edge climbing: no level "
        "has a climbing trigger for it to switch on"},
   };
-  // Being placed in the gameplay scenes right now (coordinated on the board); each line goes the
-  // moment its class is placed, or the check fails.
-  for (const char* cls : {"playExtraSounds"})
-    r.beingPlaced[cls] = "the gameplay scenes' wiring under way";
   r.requiredReferences = {
       {"MenuManager",
        {"MainMenuPanel", "TopPanel", "GunSelectionPanel", "_modeSelection", "loadingScreen", "ad_Loading"}},

@@ -16,8 +16,6 @@ class Engine;
 struct WholenessRules {
   // Game class -> why no shipped scene places it.
   std::map<std::string, std::string> notPlaced;
-  // Game class -> the work under way that places it: excused only until it is placed.
-  std::map<std::string, std::string> beingPlaced;
   // Game class -> the reference fields its main path cannot do without.
   std::map<std::string, std::vector<std::string>> requiredReferences;
   // "Scene:object/path" -> why that control works without a binding of its own.

@@ -31,6 +31,7 @@ inline std::string ClipsDir() {
     {"name": "glass", "length": 0.5},
     {"name": "coin", "length": 0.3},
     {"name": "die", "length": 1.0},
+    {"name": "rockets", "length": 2.5},
     {"name": "gameplay_a", "length": 30.0},
     {"name": "gameplay_b", "length": 30.0},
     {"name": "gameplay_c", "length": 30.0},

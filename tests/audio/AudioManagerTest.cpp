@@ -18,7 +18,8 @@ std::string ManagerScene(const std::string& extraFields = "") {
      "soundOnButton": "@Settings/SoundOn", "soundOffButton": "@Settings/SoundOff",
      "musicOnButton": "@Settings/MusicOn", "musicOffButton": "@Settings/MusicOff",
      "monsterSounds": ["monster_a", "monster_b"],
-     "glassBreakSound": "glass", "coinPickUpSound": "coin", "soldierDieSound": "die")" +
+     "glassBreakSound": "glass", "coinPickUpSound": "coin", "soldierDieSound": "die",
+     "rocketFireSound": "rockets")" +
          extraFields + R"(}]},
   {"name": "Counter", "components": [{"type": "AudioSource", "clip": "counter"}]},
   {"name": "Settings", "children": [
@@ -121,18 +122,18 @@ TEST_F(AudioManagerTest, SoundOffSilencesEveryEffectWhileMusicPlays) {
   EXPECT_TRUE(Sound().IsPlayingNow("music"));
 }
 
-TEST_F(AudioManagerTest, SoundOnPlaysEveryEffectOnceAndRocketFireStaysSilent) {
+TEST_F(AudioManagerTest, SoundOnPlaysEveryEffectOnce) {
   Settings(1, 1);
   Start(ManagerScene());
   AskForEveryEffect();
   auto played = Played();
-  ASSERT_EQ(played.size(), 7u) << "seven effects; the rocket-fire request plays nothing";
+  ASSERT_EQ(played.size(), 8u);
   EXPECT_EQ(played[0], "click");
   EXPECT_EQ(played[1], "complete");
   EXPECT_EQ(played[2], "counter");
   EXPECT_TRUE(played[3] == "monster_a" || played[3] == "monster_b") << played[3];
   EXPECT_EQ(std::vector<std::string>(played.begin() + 4, played.end()),
-            (std::vector<std::string>{"glass", "coin", "die"}));
+            (std::vector<std::string>{"glass", "coin", "die", "rockets"}));
   EXPECT_EQ(Sound().Entries()[2].source, "Counter") << "the counter plays on its own source";
 }
 

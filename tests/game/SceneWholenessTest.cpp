@@ -94,8 +94,7 @@ TEST_F(SmallSceneWholeness, ReportsUnboundControlsEmptyReferencesAndUnplacedClas
 TEST_F(SmallSceneWholeness, PassesWhenEveryGapIsExcusedAndReportsExcusesThatNoLongerApply) {
   WholenessRules rules;
   rules.requiredReferences = {{"RewardedVideo", {"RewardedVideoPanel"}}};
-  rules.notPlaced = {{"RewardedVideo", "stale: the scene places it"}};
-  rules.beingPlaced = {{"Delay", "placed by work under way"}};
+  rules.notPlaced = {{"RewardedVideo", "stale: the scene places it"}, {"Delay", "no scene of this game has it"}};
   rules.unboundControls = {{"Small:Canvas/Panel/Close", "closed by its panel"},
                            {"Small:Canvas/Panel/Hold", "read by its panel"},
                            {"Small:Canvas/Panel/Watch", "stale: it is bound"}};
