@@ -1,7 +1,7 @@
 // A remote-configuration server file from outside: fetched on the service's worker thread,
 // activated, and read back through every typed getter.
 #include "FuzzSupport.h"
-#include "platform/services/RemoteConfigService.h"
+#include "platform/services/RemoteConfigStandIn.h"
 #include "platform/services/ServiceClock.h"
 #include "platform/services/ServiceJournal.h"
 
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Log log;
   ServiceClock clock({});
   ServiceJournal journal;
-  RemoteConfigService remote(log, clock, journal);
+  RemoteConfigStandIn remote(log, clock, journal);
   remote.SetDefaults({{"Mid1", std::int64_t{3}}, {"Ratio", 0.5}, {"Enabled", true}, {"Title", std::string("x")}});
   remote.SetServerFile(path);
   FetchOutcome outcome = FetchOutcome::Cancelled;

@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 #include "platform/engine/ContentError.h"
-#include "platform/services/LocalizationService.h"
+#include "platform/services/LocalizationStandIn.h"
 #include "platform/services/ServiceClock.h"
 #include "platform/services/ServiceJournal.h"
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Log log;
   ServiceJournal journal;
   ServiceClock clock({});
-  LocalizationService texts(log, clock, journal);
+  LocalizationStandIn texts(log, clock, journal);
   try {
     texts.Load(folder);
   } catch (const ContentError&) {

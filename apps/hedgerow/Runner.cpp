@@ -20,7 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Key.h"
 #include "platform/physics/Collider.h"
-#include "platform/services/Services.h"
+#include "platform/services/StandInServices.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
@@ -193,7 +193,7 @@ Runner::Runner(const RunnerOptions& options, std::FILE* out) : options_(options)
          "the game cannot save now: the saved profile is shown, and progress is kept once the save can be "
          "written again");
   log.AddSink(sink);
-  Services& services = engine_->GetServices();
+  StandInServices& services = engine_->StandIns();
   if (!options.analyticsFile.empty()) services.Analytics().SetOutputFile(options.analyticsFile);
   // The journal may be written from the remote-configuration worker: keep entries, print them
   // on the main thread after the frame.
@@ -543,14 +543,14 @@ std::string Runner::Run(const std::vector<std::string>& a) {
   if (cmd == "ads") {
     bool on;
     if (a.size() != 3 || a[1] != "rewarded" || !OnOff(a[2], on)) return "usage: ads rewarded on|off";
-    engine_->GetServices().Ads().SetRewardedAvailable(on);
+    engine_->StandIns().Ads().SetRewardedAvailable(on);
     Note("ads", std::string("rewarded videos ") + (on ? "available" : "unavailable"), {{"rewardedAvailable", on}});
     return "";
   }
   if (cmd == "net") {
     bool on;
     if (a.size() != 2 || !OnOff(a[1], on)) return "usage: net on|off";
-    engine_->GetServices().Application().SetInternetReachable(on);
+    engine_->StandIns().Application().SetInternetReachable(on);
     Note("net", on ? "online" : "offline", {{"online", on}});
     return "";
   }
@@ -588,7 +588,7 @@ std::string Runner::Run(const std::vector<std::string>& a) {
   }
   if (cmd == "events") {
     std::string text;
-    for (auto& e : engine_->GetServices().Journal().Entries())
+    for (auto& e : engine_->StandIns().Journal().Entries())
       if (e.service == "analytics") text += e.ToString() + "\n";
     out_.Raw(text.empty() ? "no analytics events yet" : text);
     return "";
@@ -653,7 +653,7 @@ std::string Runner::Expect(const std::vector<std::string>& a) {
     if (!ParseNumber(a[2], w)) return "usage: expect timescale VALUE";
     return result(std::abs(engine_->TimeScale() - w) < 1e-9, fmt::format("{}", engine_->TimeScale()));
   }
-  if (what == "event" && a.size() == 3) return result(engine_->GetServices().Analytics().Sent(a[2]), "no such event");
+  if (what == "event" && a.size() == 3) return result(engine_->StandIns().Analytics().Sent(a[2]), "no such event");
   if (what == "ad" && a.size() == 4) {
     static const std::map<std::string, std::string> calls = {{"banner", "ShowBanner"},
                                                              {"interstitial", "ShowInterstitial"},
@@ -663,7 +663,7 @@ std::string Runner::Expect(const std::vector<std::string>& a) {
     auto it = calls.find(a[2]);
     if (it == calls.end()) return "usage: expect ad banner|interstitial|native|rewarded|icon PLACEMENT";
     bool found = false;
-    for (auto& e : engine_->GetServices().Journal().Entries())
+    for (auto& e : engine_->StandIns().Journal().Entries())
       if (e.service == "ads" && e.call == it->second &&
           (e.detail + " ").find("placement=" + a[3] + " ") != std::string::npos)
         found = true;

@@ -17,7 +17,7 @@ struct AdsWorld : test::CoreWorld {
     Ads().Initialize(true);
     engine.Step(0.02);
   }
-  AdService& Ads() { return GetServices().Ads(); }
+  AdStandIn& Ads() { return StandIns().Ads(); }
 
   // The rewarded-video calls journalled from `since` on.
   std::vector<std::string> RewardedCalls(size_t since) {
@@ -201,7 +201,7 @@ TEST(AdsManager, LogsEachNotificationUntilDestroyed) {
   AdsWorld w;
   EXPECT_TRUE(w.GetLog().Has("AdsManager: ad mediator initialized"));
 
-  AdService& ads = w.Ads();
+  AdStandIn& ads = w.Ads();
   std::vector<const Event<const AdEvent&>*> events = {&ads.InterstitialShown,  &ads.InterstitialFailedToShow,
                                                       &ads.InterstitialClosed, &ads.InterstitialClicked,
                                                       &ads.RewardedShown,      &ads.RewardedFailedToShow,

@@ -12,10 +12,10 @@ using namespace hedgerow;
 namespace {
 struct UtilityWorld : test::CoreWorld {
   UtilityWorld() {
-    GetServices().Ads().Initialize(true);
+    StandIns().Ads().Initialize(true);
     engine.Step(0.02);
   }
-  ApplicationService& App() { return GetServices().Application(); }
+  ApplicationStandIn& App() { return StandIns().Application(); }
   std::string LastUrl() { return App().OpenedUrls().empty() ? "" : App().OpenedUrls().back(); }
 };
 }  // namespace
@@ -80,14 +80,14 @@ TEST(AdsUtility, BannerCallsGoThroughTheLiveManager) {
 
   auto* manager = w.Spawn<AdsManager>("Ads");
   AdsUtility::showBanner(6);
-  EXPECT_EQ(w.GetServices().Ads().VisibleBanner(manager->FirstBannerView()), 6);
+  EXPECT_EQ(w.StandIns().Ads().VisibleBanner(manager->FirstBannerView()), 6);
   AdsUtility::showBigBanner(9);
-  EXPECT_EQ(w.GetServices().Ads().VisibleBanner(manager->SecondBannerView()), 9);
+  EXPECT_EQ(w.StandIns().Ads().VisibleBanner(manager->SecondBannerView()), 9);
   w.GetLog().Clear();
   AdsUtility::hideBigBanner();
   EXPECT_TRUE(w.GetLog().Has("Hiding Banner in Utils."));
-  EXPECT_EQ(w.GetServices().Ads().VisibleBanner(manager->FirstBannerView()), std::nullopt);
-  EXPECT_EQ(w.GetServices().Ads().VisibleBanner(manager->SecondBannerView()), std::nullopt);
+  EXPECT_EQ(w.StandIns().Ads().VisibleBanner(manager->FirstBannerView()), std::nullopt);
+  EXPECT_EQ(w.StandIns().Ads().VisibleBanner(manager->SecondBannerView()), std::nullopt);
 
   AdsUtility::showAd(5);
   EXPECT_TRUE(w.Journal().Has("ShowInterstitial", "placement=5"));

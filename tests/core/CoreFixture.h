@@ -10,7 +10,7 @@
 #include "core/CoreStatics.h"
 #include "core/RegisterCore.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/Services.h"
+#include "platform/services/StandInServices.h"
 #include "platform/store/SettingsStore.h"
 
 namespace hedgerow::test {
@@ -38,10 +38,10 @@ struct CoreWorld {
   T* Spawn(const std::string& name) {
     return engine.CreateObject(name)->AddComponent<T>();
   }
-  ServiceJournal& Journal() { return engine.GetServices().Journal(); }
+  ServiceJournal& Journal() { return engine.StandIns().Journal(); }
   Log& GetLog() { return engine.GetLog(); }
   SettingsStore& Store() { return engine.Store(); }
-  Services& GetServices() { return engine.GetServices(); }
+  StandInServices& StandIns() { return engine.StandIns(); }
 
   Engine engine;
 };

@@ -10,7 +10,7 @@ using namespace hedgerow;
 
 namespace {
 struct AnalyticsWorld : test::CoreWorld {
-  AnalyticsService& Analytics() { return GetServices().Analytics(); }
+  AnalyticsStandIn& Analytics() { return StandIns().Analytics(); }
   AnalyticsEvent Last() {
     auto events = Analytics().Events();
     return events.empty() ? AnalyticsEvent{} : events.back();

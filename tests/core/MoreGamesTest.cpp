@@ -10,7 +10,7 @@ TEST(MoreGames, ButtonsOpenTheStoreDeepLinkAndTheCrossClosesThePopUp) {
   auto* popUp = w.Spawn<MoreGames>("MoreGames");
   // As a scene's button binding calls it.
   ASSERT_TRUE(popUp->CallOperation("GameClicked", Arg::String("com.example.tanks")));
-  EXPECT_EQ(w.GetServices().Application().OpenedUrls().back(), "market://details?id=com.example.tanks");
+  EXPECT_EQ(w.StandIns().Application().OpenedUrls().back(), "market://details?id=com.example.tanks");
 
   ASSERT_TRUE(popUp->CallOperation("OnMoreGamesCross"));
   EXPECT_FALSE(popUp->Object().ActiveSelf());

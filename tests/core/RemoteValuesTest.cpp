@@ -17,7 +17,7 @@ struct RemoteWorld : test::CoreWorld {
     server.Write(serverJson);
     Remote().SetServerFile(server.Path());
   }
-  RemoteConfigService& Remote() { return GetServices().RemoteConfig(); }
+  RemoteConfigStandIn& Remote() { return StandIns().RemoteConfig(); }
   RemoteValues& Values() { return RemoteValues::Instance(); }
   std::int64_t Long(const std::string& key) { return Values().getRemoteValue(key).LongValue(); }
 
@@ -70,7 +70,7 @@ TEST(RemoteValues, EachFetchEndingWritesItsTwoLinesAndKeepsTheDefaultsOnFailure)
        1},
       {"throttled",
        R"({"Mid1": 0})",
-       [](RemoteWorld& w) { w.Remote().SetThrottled(w.GetServices().Clock().UtcNow() + 60); },
+       [](RemoteWorld& w) { w.Remote().SetThrottled(w.StandIns().Clock().UtcNow() + 60); },
        none,
        {"RemoteConfig::Fetch encountered an error.", "RemoteConfig::Fetch throttled until 2024-01-01T00:01:00Z"},
        1},

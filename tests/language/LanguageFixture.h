@@ -8,7 +8,7 @@
 
 #include "language/RegisterLanguage.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/Services.h"
+#include "platform/services/StandInServices.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
 
@@ -130,14 +130,14 @@ class LanguageTest : public ::testing::Test {
     return shown;
   }
   std::vector<int> Ticks() { return Ticks(engine); }
-  LocalizationService& Localization() { return engine.GetServices().Localization(); }
-  ServiceJournal& Journal() { return engine.GetServices().Journal(); }
+  LocalizationStandIn& Localization() { return engine.StandIns().Localization(); }
+  ServiceJournal& Journal() { return engine.StandIns().Journal(); }
   std::string Stored() { return engine.Store().GetString("Language", "(absent)"); }
 
   // The keys translated since a journal index, in order.
   std::vector<std::string> TranslatedKeys(Engine& e, size_t since) {
     std::vector<std::string> keys;
-    for (auto& j : e.GetServices().Journal().Since(since))
+    for (auto& j : e.StandIns().Journal().Since(since))
       if (j.call == "Translate") keys.push_back(j.detail.substr(1, j.detail.find("\" -> ") - 1));
     return keys;
   }

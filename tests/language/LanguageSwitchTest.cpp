@@ -48,7 +48,7 @@ TEST_F(LanguageSwitchTest, HudFirstFrameRule) {
     LanguageSwitch::ApplyStored(fresh);
     EXPECT_TRUE(fresh.GetLog().HasLevel(LogLevel::Info, c.log));
     EXPECT_EQ(fresh.Store().GetString("Language"), c.storedAfter);
-    EXPECT_EQ(fresh.GetServices().Localization().CurrentLanguage(), c.current);
+    EXPECT_EQ(fresh.StandIns().Localization().CurrentLanguage(), c.current);
   }
 }
 

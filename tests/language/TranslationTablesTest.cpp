@@ -34,7 +34,7 @@ TEST_F(TranslationTablesTest, EveryLanguageHasATableWithEveryEnglishKey) {
   for (auto& [key, text] : english["texts"].items()) keys.insert(key);
 
   Engine shipped{Shipped()};  // throws if any table fails to load
-  LocalizationService& service = shipped.GetServices().Localization();
+  LocalizationStandIn& service = shipped.StandIns().Localization();
   std::vector<std::string> names(LanguageSwitch::Names().begin(), LanguageSwitch::Names().end());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(service.Languages(), names) << "one table per language of the panel, no others";
@@ -65,17 +65,17 @@ TEST_F(TranslationTablesTest, EveryTextTheGameAsksForIsTranslatedInEveryLanguage
   Engine shipped{Shipped()};
   RegisterLanguageComponents(shipped.Types());
   Start(shipped);
-  LocalizationService& service = shipped.GetServices().Localization();
+  LocalizationStandIn& service = shipped.StandIns().Localization();
   for (const std::string& language : LanguageSwitch::Names()) {
     SCOPED_TRACE(language);
-    size_t mark = shipped.GetServices().Journal().Size();
+    size_t mark = shipped.StandIns().Journal().Size();
     shipped.FindByPath("Panel")->GetComponent<ChangeLanguage>()->CallOperation("Change_Language",
                                                                                Arg::String(language));
     EXPECT_EQ(service.CurrentLanguage(), language);
     EXPECT_EQ(shipped.Store().GetString("Language"), language);
     EXPECT_EQ(Ticks(shipped), std::vector<int>{LanguageSwitch::IndexOf(language)});
     for (auto& key : hudKeys) service.Translate(key);
-    auto entries = shipped.GetServices().Journal().Since(mark);
+    auto entries = shipped.StandIns().Journal().Since(mark);
     size_t translated = 0;
     for (auto& e : entries) {
       if (e.call != "Translate") continue;

@@ -118,9 +118,9 @@ TEST_F(BeforeGameUIHandlerTest, DialogsOpenForwardsAndCloseBackwards) {
   Ui().NoExit();
   EXPECT_EQ(ClipOf("UI/Exit", Handler::kDialogClip).speed, -1.0f);
   EXPECT_EQ(Clicks() - clicks, 4);
-  EXPECT_FALSE(engine.GetServices().Application().QuitRequested());
+  EXPECT_FALSE(engine.StandIns().Application().QuitRequested());
   Ui().YesExit();
-  EXPECT_TRUE(engine.GetServices().Application().QuitRequested());
+  EXPECT_TRUE(engine.StandIns().Application().QuitRequested());
   EXPECT_EQ(Clicks() - clicks, 4) << "quitting plays no sound";
 }
 
@@ -152,7 +152,7 @@ class BeforeGameUIHandlerLoading : public BeforeGameUIHandlerTest, public ::test
 TEST_P(BeforeGameUIHandlerLoading, ShowsTheLevelsPictureATipAndTheTranslatedWord) {
   const LoadingCase& c = GetParam();
   Start(ClassicScene(c.tips));
-  engine.GetServices().Localization().SetLanguage(c.language);
+  engine.StandIns().Localization().SetLanguage(c.language);
   Constants::levelSelected = c.level;
   const int clicks = Clicks();
   Ui().LevelSelectionPlay();
@@ -205,13 +205,13 @@ TEST_F(BeforeGameUIHandlerTest, TipsAreDrawnFromTheWholeList) {
 }
 
 TEST_F(BeforeGameUIHandlerTest, LinksOpenTheirPagesWithoutASound) {
-  engine.GetServices().Application().SetIdentifier("com.hedgerow.classic&x=1");
+  engine.StandIns().Application().SetIdentifier("com.hedgerow.classic&x=1");
   Start();
   const int clicks = Clicks();
   Ui().MoreApps();
   Ui().RateUs();
   EXPECT_EQ(
-      engine.GetServices().Application().OpenedUrls(),
+      engine.StandIns().Application().OpenedUrls(),
       (std::vector<std::string>{"https://hedgerow.example/more",
                                 AdsUtility::storeWebHost + "/store/apps/details?id=com.hedgerow.classic%26x%3D1"}));
   EXPECT_EQ(Clicks(), clicks);
@@ -223,9 +223,9 @@ TEST_F(BeforeGameUIHandlerTest, RateUsFollowsTheStoreAddressSetting) {
   Start();
   Ui().RateUs();
   AdsUtility::storeWebHost = before;
-  EXPECT_EQ(engine.GetServices().Application().OpenedUrls(),
+  EXPECT_EQ(engine.StandIns().Application().OpenedUrls(),
             std::vector<std::string>{"https://apps.example.org/store/apps/details?id=" +
-                                     engine.GetServices().Application().Identifier()});
+                                     engine.StandIns().Application().Identifier()});
 }
 
 TEST_F(BeforeGameUIHandlerTest, WatchVideoAsksForAFreeCoinsVideo) {

@@ -25,7 +25,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Json.h"
 #include "platform/input/Input.h"
-#include "platform/services/Services.h"
+#include "platform/services/StandInServices.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -220,8 +220,8 @@ class ClassicTest : public ::testing::Test {
   GunsSelection& Guns() { return *Get<GunsSelection>("UI/Guns"); }
   LevelSelectionController& Levels() { return *Get<LevelSelectionController>("UI/Levels"); }
 
-  ServiceJournal& Journal() { return engine.GetServices().Journal(); }
-  AdService& Ads() { return engine.GetServices().Ads(); }
+  ServiceJournal& Journal() { return engine.StandIns().Journal(); }
+  AdStandIn& Ads() { return engine.StandIns().Ads(); }
   SettingsStore& Store() { return engine.Store(); }
   Log& GetLog() { return engine.GetLog(); }
   Input& GetInput() { return engine.System<Input>(); }

@@ -23,7 +23,7 @@ class GunShop : public ShopTest {
   // Opens the gun screen as a level list does.
   void OpenScreen() { Open(kScreen); }
   // The remote switch that puts the ad-loading overlay in front of play.
-  void SetMid1(int value) { E().GetServices().RemoteConfig().SetDefaults({{"Mid1", std::int64_t{value}}}); }
+  void SetMid1(int value) { E().StandIns().RemoteConfig().SetDefaults({{"Mid1", std::int64_t{value}}}); }
 };
 
 TEST_F(GunShop, OpensAtTheFreeGunWithTheOthersLockedAndWaitingRight) {

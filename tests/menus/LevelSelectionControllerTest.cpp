@@ -28,7 +28,7 @@ class LevelSelectionControllerTest : public ClassicTest {
 };
 
 TEST_F(LevelSelectionControllerTest, FirstFrameChoosesTheFirstLevel) {
-  engine.GetServices().Localization().SetLanguage("French");
+  engine.StandIns().Localization().SetLanguage("French");
   Constants::levelSelected = 6;
   Start();
   EXPECT_EQ(LevelSelectionController::instance.Get(), &Levels());
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Classic, LevelSelectionChoice,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelSelectionControllerTest, ALockedLevelHidesTheObjectiveSilently) {
-  engine.GetServices().Localization().SetLanguage("French");
+  engine.StandIns().Localization().SetLanguage("French");
   Start();
   const int enemies = Constants::totalEnemies;
   const int clicks = Clicks();

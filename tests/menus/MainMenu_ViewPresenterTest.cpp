@@ -194,7 +194,7 @@ TEST_F(MainMenu, TheFreeCoinsButtonOpensTheRewardedPanel) {
 
 TEST_F(MainMenu, LinksOpenTheirAddresses) {
   Start();
-  auto& app = engine.GetServices().Application();
+  auto& app = engine.StandIns().Application();
   MainPanel()->OnClick_RateUs();
   MainPanel()->GameClicked("com.other.game");
   MainPanel()->OnClick_LinkIcons("https://example.org/page?x=1");

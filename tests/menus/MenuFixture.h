@@ -23,7 +23,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Json.h"
 #include "platform/input/Input.h"
-#include "platform/services/Services.h"
+#include "platform/services/StandInServices.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
@@ -250,9 +250,9 @@ class MenuTest : public ::testing::Test {
     std::replace(name.begin(), name.end(), '/', '_');
     const std::string path = ::testing::TempDir() + "/menus_" + name + ".json";
     std::ofstream(path, std::ios::trunc) << json;
-    engine.GetServices().RemoteConfig().SetServerFile(path);
+    engine.StandIns().RemoteConfig().SetServerFile(path);
     RemoteValues::Instance().iniliaze();
-    engine.GetServices().RemoteConfig().WaitForFetch();
+    engine.StandIns().RemoteConfig().WaitForFetch();
   }
   // Closes the ad-loading overlay, if it is open, so its closing action runs.
   void CloseOverlay() {
@@ -320,8 +320,8 @@ class MenuTest : public ::testing::Test {
   int Progress(int mode) { return SettingsKeys::LevelsUnlockedOfMode.Read(Store(), mode); }
   void SetProgress(int mode, int levels) { SettingsKeys::LevelsUnlockedOfMode.Write(Store(), mode, levels); }
 
-  ServiceJournal& Journal() { return engine.GetServices().Journal(); }
-  AdService& Ads() { return engine.GetServices().Ads(); }
+  ServiceJournal& Journal() { return engine.StandIns().Journal(); }
+  AdStandIn& Ads() { return engine.StandIns().Ads(); }
   SettingsStore& Store() { return engine.Store(); }
   Log& GetLog() { return engine.GetLog(); }
   Input& GetInput() { return engine.System<Input>(); }

@@ -19,7 +19,7 @@
 #include "mission/RewardedVideo.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/Services.h"
+#include "platform/services/StandInServices.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -230,7 +230,7 @@ class ShopTest : public ::testing::Test {
   SettingsStore& Store() { return E().Store(); }
   int Coins() { return Store().GetInt("Coins", 0); }
   void SetCoins(int coins) { Store().SetInt("Coins", coins); }
-  ServiceJournal& Journal() { return E().GetServices().Journal(); }
+  ServiceJournal& Journal() { return E().StandIns().Journal(); }
   // Analytics events, in order, from the journal index on.
   std::vector<std::string> Events(size_t since = 0) {
     std::vector<std::string> out;

@@ -24,7 +24,7 @@
 #include "platform/fps/RegisterFps.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/services/Services.h"
+#include "platform/services/StandInServices.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
@@ -184,7 +184,7 @@ class MissionHudTest : public ::testing::Test {
   void SetRemote(const std::map<std::string, std::int64_t>& values) {
     std::map<std::string, RemoteValue> defaults;
     for (auto& [key, value] : values) defaults[key] = value;
-    engine.GetServices().RemoteConfig().SetDefaults(defaults);
+    engine.StandIns().RemoteConfig().SetDefaults(defaults);
   }
 
   // Builds the scene, lets `beforeFirstFrame` adjust it, then runs its first frame.
@@ -241,11 +241,11 @@ class MissionHudTest : public ::testing::Test {
     Hud()->GameComplete();
   }
 
-  AdService& Ads() { return engine.GetServices().Ads(); }
+  AdStandIn& Ads() { return engine.StandIns().Ads(); }
   SettingsStore& Store() { return engine.Store(); }
   Audio& Sound() { return engine.System<Audio>(); }
   RenderSettings& Render() { return engine.System<RenderSettings>(); }
-  ServiceJournal& Journal() { return engine.GetServices().Journal(); }
+  ServiceJournal& Journal() { return engine.StandIns().Journal(); }
 
   // Ad calls from the journal index on, without notifications or availability checks.
   std::vector<std::string> AdCalls(size_t since) const {

@@ -69,7 +69,7 @@ TEST_F(MissionStart, FirstLevelSkipsTheTutorialAndSecondLevelRains) {
 TEST_F(MissionStart, StoredLanguageTranslatesTheLoadingTextAndKnownTips) {
   Store().SetString("Language", "German");
   Start(0, 2, [&] { Hud()->tips = {"Use special glasses to see hidden enemies..."}; });
-  EXPECT_EQ(engine.GetServices().Localization().CurrentLanguage(), "German");
+  EXPECT_EQ(engine.StandIns().Localization().CurrentLanguage(), "German");
   EXPECT_EQ(TextOf("HUD/Loading/Label"), "Wird geladen...");
   EXPECT_EQ(TextOf("HUD/Loading/Tip"), "Nutze die Spezialbrille, um versteckte Feinde zu sehen...");
 

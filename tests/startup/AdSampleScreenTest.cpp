@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/services/Services.h"
+#include "platform/services/StandInServices.h"
 #include "platform/ui/Button.h"
 #include "startup/AdSampleScreen.h"
 #include "startup/RegisterStartup.h"
@@ -53,7 +53,7 @@ class AdSampleScreenTest : public ::testing::Test {
     return {h.begin() + static_cast<long>(from), h.end()};
   }
   std::string TextOf(const std::string& path) { return engine.FindByPath(path)->GetComponent<Text>()->text; }
-  AdService& Ads() { return engine.GetServices().Ads(); }
+  AdStandIn& Ads() { return engine.StandIns().Ads(); }
 
   Engine engine{NoContent()};
   AdSampleScreen* screen = nullptr;
@@ -195,7 +195,7 @@ TEST_F(AdSampleScreenTest, MissingAnchorsAreNamedInTheAnswer) {
   EXPECT_TRUE(
       engine.GetLog().HasLevel(LogLevel::Warning, "AdSample: icon placement 0: no iconAnchor set on the screen"));
   EXPECT_FALSE(Ads().Native(3).has_value());
-  EXPECT_FALSE(engine.GetServices().Journal().Has("ShowIcon"));
+  EXPECT_FALSE(engine.StandIns().Journal().Has("ShowIcon"));
 }
 
 // The shipped screen: every button is bound to an operation that reaches the service, and none of
@@ -207,14 +207,14 @@ TEST(AdSampleScreenShipped, EveryButtonAsksTheServiceForSomething) {
   RegisterStartupComponents(engine.Types());
   ASSERT_TRUE(engine.LoadScene("AdMediatorSample"));
   engine.Step(0.1);
-  engine.GetServices().Ads().Initialize(true);
+  engine.StandIns().Ads().Initialize(true);
   engine.Step(0.1);
   std::vector<Button*> buttons;
   engine.VisitObjects([&](GameObject& o) {
     if (auto* b = o.GetComponent<Button>()) buttons.push_back(b);
   });
   ASSERT_GT(buttons.size(), 20u);
-  ServiceJournal& journal = engine.GetServices().Journal();
+  ServiceJournal& journal = engine.StandIns().Journal();
   for (Button* b : buttons) {
     SCOPED_TRACE(b->Object().Path());
     size_t before = journal.Size();

@@ -9,7 +9,7 @@
 #include "core/RegisterCore.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/services/Services.h"
+#include "platform/services/StandInServices.h"
 #include "platform/store/SettingsStore.h"
 #include "startup/RegisterStartup.h"
 #include "startup/StartupStatics.h"
@@ -75,9 +75,9 @@ class StartupTest : public ::testing::Test {
   }
   std::string Scene() const { return engine.ActiveSceneName(); }
 
-  ServiceJournal& Journal() { return engine.GetServices().Journal(); }
-  AdService& Ads() { return engine.GetServices().Ads(); }
-  ApplicationService& Application() { return engine.GetServices().Application(); }
+  ServiceJournal& Journal() { return engine.StandIns().Journal(); }
+  AdStandIn& Ads() { return engine.StandIns().Ads(); }
+  ApplicationStandIn& Application() { return engine.StandIns().Application(); }
   SettingsStore& Store() { return engine.Store(); }
   Log& GetLog() { return engine.GetLog(); }
   Input& GetInput() { return engine.System<Input>(); }

@@ -6,7 +6,7 @@
 #include "platform/RegisterPlatform.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/SceneBuilder.h"
-#include "platform/services/Services.h"
+#include "platform/services/StandInServices.h"
 #include "platform/store/SettingsStore.h"
 
 namespace hedgerow {
@@ -26,7 +26,7 @@ Engine::Engine(EngineOptions options)
   log_.SetClock([this] { return logClock_.load(); });
   store_ = options_.storePath.empty() ? SettingsStore::OpenInMemory(log_)
                                       : SettingsStore::OpenFile(options_.storePath, log_);
-  services_ = std::make_unique<Services>(log_, [this] { return logRealTime_.load(); });
+  services_ = std::make_unique<StandInServices>(log_, [this] { return logRealTime_.load(); });
   // The remote-configuration "server" belongs to the content folder the game was started on.
   if (content_.HasFolder()) {
     services_->RemoteConfig().SetServerFile(content_.Root() + "/server/remote_config.json");
@@ -35,6 +35,8 @@ Engine::Engine(EngineOptions options)
   }
   RegisterPlatformComponents(registry_);
 }
+
+Services& Engine::GetServices() { return *services_; }
 
 Engine::~Engine() {
   tearingDown_ = true;

@@ -20,6 +20,7 @@ namespace hedgerow {
 
 class SettingsStore;
 class Services;
+class StandInServices;
 class Engine;
 
 // A service of the runtime that lives as long as the engine (physics world, input, audio journal ...).
@@ -90,7 +91,11 @@ class Engine {
   Registry& Types() { return registry_; }
   Content& GetContent() { return content_; }
   SettingsStore& Store() { return *store_; }
-  Services& GetServices() { return *services_; }
+  // The outside services, as the game calls them.
+  Services& GetServices();
+  // The same services' stand-ins with their controls: for tests and the runner, never the game
+  // (their headers do not build in a game library).
+  StandInServices& StandIns() { return *services_; }
   template <class T>
   T& System();
   template <class T>
@@ -228,7 +233,7 @@ class Engine {
   Registry registry_;
   Content content_;
   std::unique_ptr<SettingsStore> store_;
-  std::unique_ptr<Services> services_;
+  std::unique_ptr<StandInServices> services_;
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
 
   std::string sceneName_;

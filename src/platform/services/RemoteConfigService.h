@@ -1,20 +1,10 @@
 #pragma once
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <variant>
-#include <vector>
-
-#include "platform/engine/Log.h"
-#include "platform/services/ServiceClock.h"
-#include "platform/services/ServiceJournal.h"
 
 namespace hedgerow {
 
@@ -30,101 +20,39 @@ enum class ValueSource { Static, Default, Remote };
 const char* FetchOutcomeName(FetchOutcome outcome);
 const char* FetchStatusName(FetchStatus status);
 
-// The remote configuration service. The "server" is a local JSON file, an object of key to
-// value (number, true/false or text), read on a worker thread as a real fetch would run off the
-// main thread. The completion callback runs ON THAT WORKER THREAD.
-//
-// A fetch within the cache expiry of the last successful one serves the cache: it succeeds
-// without reading. A missing or malformed file, or a value that does not match the type of its
-// default (a whole number is fine for a fractional default), fails the fetch, leaves the values
-// in force unchanged and logs an error naming the file (and line and column for bad JSON).
-// Fetched values take effect only on Activate(). All operations are thread-safe.
+// The remote configuration service. A fetch runs off the main thread, as a real one does, and
+// its completion callback runs ON THAT WORKER THREAD. A fetch within the cache expiry of the last
+// successful one serves the cache. A failed fetch leaves the values in force unchanged; fetched
+// values take effect only on Activate(). All operations are thread-safe.
 class RemoteConfigService {
  public:
   using Completion = std::function<void(FetchOutcome)>;
 
-  RemoteConfigService(Log& log, const ServiceClock& clock, ServiceJournal& journal);
-  // Cancels a fetch still running and joins the worker.
-  ~RemoteConfigService();
-  RemoteConfigService(const RemoteConfigService&) = delete;
-  RemoteConfigService& operator=(const RemoteConfigService&) = delete;
+  virtual ~RemoteConfigService() = default;
 
-  void SetDefaults(std::map<std::string, RemoteValue> defaults);
-  // Starts a fetch on a worker thread. While one is running, the completion joins it and is
-  // called with the same outcome. Throws std::invalid_argument for a negative expiry.
-  void Fetch(double cacheExpirySeconds, Completion completion);
+  virtual void SetDefaults(std::map<std::string, RemoteValue> defaults) = 0;
+  // Starts a fetch. While one is running, the completion joins it and is called with the same
+  // outcome. Throws std::invalid_argument for a negative expiry.
+  virtual void Fetch(double cacheExpirySeconds, Completion completion) = 0;
   // Makes the last fetched values current; false when nothing new was fetched.
-  bool Activate();
+  virtual bool Activate() = 0;
 
   // The activated value, else the default, else zero / false / "". Numbers, flags and texts
   // convert as a real service converts them ("120" reads as 120, 1 as true).
-  std::int64_t GetLong(const std::string& key) const;
-  double GetDouble(const std::string& key) const;
-  bool GetBool(const std::string& key) const;
-  std::string GetString(const std::string& key) const;
-  std::optional<RemoteValue> GetValue(const std::string& key) const;
-  ValueSource Source(const std::string& key) const;
+  virtual std::int64_t GetLong(const std::string& key) const = 0;
+  virtual double GetDouble(const std::string& key) const = 0;
+  virtual bool GetBool(const std::string& key) const = 0;
+  virtual std::string GetString(const std::string& key) const = 0;
+  virtual std::optional<RemoteValue> GetValue(const std::string& key) const = 0;
+  virtual ValueSource Source(const std::string& key) const = 0;
 
-  FetchStatus LastFetchStatus() const;
+  virtual FetchStatus LastFetchStatus() const = 0;
   // UTC seconds (ServiceClock) when the last successful fetch was requested; 0 before one.
-  double LastFetchTime() const;
+  virtual double LastFetchTime() const = 0;
   // UTC seconds until which fetches are throttled; 0 when not throttled.
-  double ThrottleEndTime() const;
-
-  // --- what tests and the runner control ---
-  void SetServerFile(const std::string& path);
-  std::string ServerFile() const;
-  // Fetches requested before this UTC time fail as throttled; 0 lifts the throttle.
-  void SetThrottled(double untilUtc);
-  // While held, a started fetch stays pending (a slow network); releasing lets it finish.
-  void HoldServer(bool held);
-  // Ends the running fetch as cancelled.
-  void Cancel();
-  // Blocks until every started fetch has ended and its completion has run. Not from a
-  // completion, and not while the server is held (throws std::logic_error).
-  void WaitForFetch();
+  virtual double ThrottleEndTime() const = 0;
 
   static std::string ToText(const RemoteValue& value);
-
- private:
-  enum class Mode { Read, Cached, Throttled };
-  struct ServerAnswer {
-    std::map<std::string, RemoteValue> values;
-    std::string error;
-  };
-
-  void Work(Mode mode, double requestUtc);
-  ServerAnswer ReadServer(const std::string& path, const std::map<std::string, RemoteValue>& defaults) const;
-  std::optional<RemoteValue> Lookup(const std::string& key) const;  // caller holds mutex_
-  void Record(const std::string& call, const std::string& detail) const;
-  // Joins the workers that have finished (all of them but the calling one, if all is set).
-  void JoinWorkers(bool all);
-
-  Log& log_;
-  const ServiceClock& clock_;
-  ServiceJournal& journal_;
-
-  mutable std::mutex mutex_;
-  std::condition_variable released_;
-  std::map<std::string, RemoteValue> defaults_;
-  std::map<std::string, RemoteValue> active_;
-  std::optional<std::map<std::string, RemoteValue>> fetched_;  // fetched, not yet activated
-  FetchStatus status_ = FetchStatus::NoFetchYet;
-  double lastFetchTime_ = 0;
-  bool everSucceeded_ = false;
-  double throttleUntil_ = 0;
-  std::string serverFile_;
-  bool pending_ = false;
-  bool cancel_ = false;
-  bool held_ = false;
-  std::vector<Completion> completions_;
-
-  struct Worker {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> finished;
-  };
-  std::mutex threadsMutex_;
-  std::vector<Worker> threads_;
 };
 
 }  // namespace hedgerow

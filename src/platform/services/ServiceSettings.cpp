@@ -1,13 +1,13 @@
 #include "platform/services/ServiceSettings.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/services/Services.h"
+#include "platform/services/StandInServices.h"
 
 namespace hedgerow {
 
 void ServiceSettings::Created() {
   Engine& engine = GetEngine();
-  Services& s = engine.GetServices();
+  StandInServices& s = engine.StandIns();
   if (setRewardedAvailable) s.Ads().SetRewardedAvailable(rewardedAvailable);
   if (rewardedPlayLength >= 0) s.Ads().SetRewardedPlayLength(rewardedPlayLength);
   if (interstitialLength >= 0) s.Ads().SetInterstitialLength(interstitialLength);

@@ -4,7 +4,7 @@
 #include "EngineFixture.h"
 #include "platform/engine/ContentError.h"
 #include "platform/engine/Json.h"
-#include "platform/services/Services.h"
+#include "platform/services/StandInServices.h"
 
 namespace hedgerow::test {
 namespace {
@@ -282,7 +282,7 @@ TEST_F(SceneFileTest, WithoutAContentFolderOnlyMemoryContentExists) {
               std::string::npos)
         << error.what();
   }
-  EXPECT_EQ(e.GetServices().RemoteConfig().ServerFile(), "");
+  EXPECT_EQ(e.StandIns().RemoteConfig().ServerFile(), "");
   e.GetContent().AddScene("Menu", R"({"objects": [{"name": "One"}]})");
   ASSERT_TRUE(e.LoadScene("Menu"));
   e.Step(0.0);
@@ -318,7 +318,7 @@ TEST_F(SceneFileTest, TheContentFolderIsTheOnlyPlaceContentComesFrom) {
   ASSERT_TRUE(e.LoadScene("Inside"));
   e.Step(0.0);
   EXPECT_EQ(e.Find("Secret"), nullptr);
-  EXPECT_EQ(e.GetServices().RemoteConfig().ServerFile(), (root / "server" / "remote_config.json").string());
+  EXPECT_EQ(e.StandIns().RemoteConfig().ServerFile(), (root / "server" / "remote_config.json").string());
   fs::remove_all(base);
 }
 

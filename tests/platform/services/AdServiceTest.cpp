@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ServiceFixture.h"
-#include "platform/services/AdService.h"
+#include "platform/services/AdStandIn.h"
 
 using namespace hedgerow;
 
@@ -58,7 +58,7 @@ class Ads : public ::testing::Test, protected test::ServiceParts {
     return h;
   }
 
-  AdService ads{log, clock, journal};
+  AdStandIn ads{log, clock, journal};
   std::vector<std::string> heard;
 };
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ServiceFixture.h"
-#include "platform/services/AnalyticsService.h"
+#include "platform/services/AnalyticsStandIn.h"
 
 using namespace hedgerow;
 namespace fs = std::filesystem;
@@ -36,7 +36,7 @@ class Analytics : public ::testing::Test, protected test::ServiceParts {
   }
 
   fs::path folder;
-  AnalyticsService analytics{log, clock, journal};
+  AnalyticsStandIn analytics{log, clock, journal};
 };
 
 }  // namespace
@@ -50,7 +50,7 @@ TEST_F(Analytics, AppendsOneJsonObjectPerEventToTheOutputFile) {
   analytics.LogEvent("item_updrade", "Armor", "level \"2\"");
 
   // A second session appends after the first.
-  AnalyticsService later{log, clock, journal};
+  AnalyticsStandIn later{log, clock, journal};
   later.SetOutputFile(file.string());
   later.LogEvent("level_started_Chapter_1_3");
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ServiceFixture.h"
-#include "platform/services/ApplicationService.h"
+#include "platform/services/ApplicationStandIn.h"
 
 using namespace hedgerow;
 
@@ -12,7 +12,7 @@ namespace {
 
 class Application : public ::testing::Test, protected test::ServiceParts {
  protected:
-  ApplicationService app{log, clock, journal};
+  ApplicationStandIn app{log, clock, journal};
 };
 
 }  // namespace
@@ -47,7 +47,7 @@ TEST_F(Application, DownloadIsAnsweredOnTheNextTickFromWhatWasMapped) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ApplicationService service{log, clock, journal};
+    ApplicationStandIn service{log, clock, journal};
     EXPECT_FALSE(service.InternetReachable());
     if (c.online) service.SetInternetReachable(true);
     if (c.mapFile) service.MapUrl(policyUrl, test::ServiceData(c.mapFile));

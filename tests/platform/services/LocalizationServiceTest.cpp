@@ -5,7 +5,7 @@
 
 #include "ServiceFixture.h"
 #include "platform/engine/ContentError.h"
-#include "platform/services/LocalizationService.h"
+#include "platform/services/LocalizationStandIn.h"
 
 using namespace hedgerow;
 
@@ -13,11 +13,11 @@ namespace {
 
 class Localization : public ::testing::Test, protected test::ServiceParts {
  protected:
-  LocalizationService texts{log, clock, journal};
+  LocalizationStandIn texts{log, clock, journal};
 };
 
 // The message of the ContentError that loading the folder throws, or "" if it loads.
-std::string LoadError(LocalizationService& texts, const std::string& folder) {
+std::string LoadError(LocalizationStandIn& texts, const std::string& folder) {
   try {
     texts.Load(folder);
   } catch (const ContentError& e) {

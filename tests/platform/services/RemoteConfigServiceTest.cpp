@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ServiceFixture.h"
-#include "platform/services/RemoteConfigService.h"
+#include "platform/services/RemoteConfigStandIn.h"
 
 using namespace hedgerow;
 
@@ -29,7 +29,7 @@ struct Completions {
   std::vector<FetchStatus> statusInside;
   std::vector<std::thread::id> threads;
 
-  RemoteConfigService::Completion Track(RemoteConfigService& service) {
+  RemoteConfigStandIn::Completion Track(RemoteConfigStandIn& service) {
     return [this, &service](FetchOutcome outcome) {
       std::lock_guard lock(mutex);
       outcomes.push_back(outcome);
@@ -52,7 +52,7 @@ class RemoteConfig : public ::testing::Test, protected test::ServiceParts {
     return seen.outcomes.empty() ? FetchOutcome::Cancelled : seen.outcomes[0];
   }
 
-  RemoteConfigService remote{log, clock, journal};
+  RemoteConfigStandIn remote{log, clock, journal};
 };
 
 }  // namespace
@@ -174,7 +174,7 @@ TEST_F(RemoteConfig, HeldFetchIsPendingJoinsLaterRequestsAndCanBeCancelled) {
 TEST_F(RemoteConfig, DestroyingTheServiceCancelsTheRunningFetch) {
   Completions seen;
   {
-    RemoteConfigService service{log, clock, journal};
+    RemoteConfigStandIn service{log, clock, journal};
     service.HoldServer(true);
     service.Fetch(0, seen.Track(service));
   }

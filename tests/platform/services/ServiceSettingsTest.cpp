@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
-#include "platform/services/Services.h"
+#include "platform/services/StandInServices.h"
 
 namespace hedgerow {
 namespace {
@@ -14,7 +14,7 @@ EngineOptions NoContent() {
 
 TEST(ServiceSettings, ASceneConfiguresTheSimulatedServices) {
   Engine engine(NoContent());
-  Services& s = engine.GetServices();
+  StandInServices& s = engine.StandIns();
   s.Ads().Initialize(true);
   s.Ads().SetRewardedAvailable(false);
   engine.Step(0.0);

@@ -3,14 +3,14 @@
 #include <set>
 #include <string>
 
-#include "platform/services/Services.h"
+#include "platform/services/StandInServices.h"
 
 using namespace hedgerow;
 
 TEST(Services, TickDrivesTheServicesThatWaitAndAllShareOneJournal) {
   Log log;
   double realTime = 0;
-  Services services(log, [&] { return realTime; });
+  StandInServices services(log, [&] { return realTime; });
   services.Application().SetInternetReachable(true);
   services.Application().ServeText("https://example.com/policy.txt", "policy");
 

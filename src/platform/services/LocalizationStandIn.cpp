@@ -1,4 +1,4 @@
-#include "platform/services/LocalizationService.h"
+#include "platform/services/LocalizationStandIn.h"
 
 #include <fmt/format.h>
 
@@ -18,14 +18,14 @@ const char* const kService = "localization";
 const char* const kFallback = "English";
 }  // namespace
 
-LocalizationService::LocalizationService(Log& log, const ServiceClock& clock, ServiceJournal& journal)
+LocalizationStandIn::LocalizationStandIn(Log& log, const ServiceClock& clock, ServiceJournal& journal)
     : log_(log), clock_(clock), journal_(journal) {}
 
-void LocalizationService::Record(const std::string& call, const std::string& detail) const {
+void LocalizationStandIn::Record(const std::string& call, const std::string& detail) const {
   journal_.Record(kService, call, detail, clock_.RealTime());
 }
 
-LocalizationService::Table LocalizationService::ReadTable(const std::string& path, std::string& language) {
+LocalizationStandIn::Table LocalizationStandIn::ReadTable(const std::string& path, std::string& language) {
   nlohmann::json doc = JsonFile::Read(path);
   if (!doc.is_object()) throw ContentError(path + ": expected an object with \"language\" and \"texts\"");
   for (auto& item : doc.items()) {
@@ -50,7 +50,7 @@ LocalizationService::Table LocalizationService::ReadTable(const std::string& pat
   return table;
 }
 
-void LocalizationService::Load(const std::string& folder) {
+void LocalizationStandIn::Load(const std::string& folder) {
   Record("Load", folder);
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
@@ -75,20 +75,20 @@ void LocalizationService::Load(const std::string& folder) {
   log_.Info(fmt::format("Localization: loaded {} languages from {}", tables_.size(), folder));
 }
 
-bool LocalizationService::SetLanguage(const std::string& name) {
+bool LocalizationStandIn::SetLanguage(const std::string& name) {
   bool known = tables_.count(name) > 0;
   Record("SetLanguage", name + (known ? "" : " (unknown, kept " + current_ + ")"));
   if (known) current_ = name;
   return known;
 }
 
-std::vector<std::string> LocalizationService::Languages() const {
+std::vector<std::string> LocalizationStandIn::Languages() const {
   std::vector<std::string> names;
   for (auto& [name, table] : tables_) names.push_back(name);
   return names;
 }
 
-std::string LocalizationService::Translate(const std::string& key) const {
+std::string LocalizationStandIn::Translate(const std::string& key) const {
   auto lookup = [&](const std::string& language) -> const std::string* {
     auto t = tables_.find(language);
     if (t == tables_.end()) return nullptr;

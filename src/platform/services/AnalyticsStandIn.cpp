@@ -1,4 +1,4 @@
-#include "platform/services/AnalyticsService.h"
+#include "platform/services/AnalyticsStandIn.h"
 
 #include <fmt/format.h>
 
@@ -24,20 +24,20 @@ std::string AnalyticsEvent::ToJson() const {
   return line.dump();
 }
 
-AnalyticsService::AnalyticsService(Log& log, const ServiceClock& clock, ServiceJournal& journal)
+AnalyticsStandIn::AnalyticsStandIn(Log& log, const ServiceClock& clock, ServiceJournal& journal)
     : log_(log), clock_(clock), journal_(journal) {}
 
-void AnalyticsService::LogEvent(const std::string& name) { Send({name, {}, std::monostate{}, 0}); }
+void AnalyticsStandIn::LogEvent(const std::string& name) { Send({name, {}, std::monostate{}, 0}); }
 
-void AnalyticsService::LogEvent(const std::string& name, const std::string& paramName, std::int64_t value) {
+void AnalyticsStandIn::LogEvent(const std::string& name, const std::string& paramName, std::int64_t value) {
   Send({name, paramName, value, 0});
 }
 
-void AnalyticsService::LogEvent(const std::string& name, const std::string& paramName, const std::string& value) {
+void AnalyticsStandIn::LogEvent(const std::string& name, const std::string& paramName, const std::string& value) {
   Send({name, paramName, value, 0});
 }
 
-void AnalyticsService::Send(AnalyticsEvent event) {
+void AnalyticsStandIn::Send(AnalyticsEvent event) {
   event.realTime = clock_.RealTime();
   std::string detail = event.name;
   if (auto* n = std::get_if<std::int64_t>(&event.paramValue)) detail += fmt::format(" {}={}", event.paramName, *n);
@@ -69,19 +69,19 @@ void AnalyticsService::Send(AnalyticsEvent event) {
   journal_.Record(kService, "LogEvent", detail, event.realTime);
 }
 
-std::vector<AnalyticsEvent> AnalyticsService::Events() const {
+std::vector<AnalyticsEvent> AnalyticsStandIn::Events() const {
   std::lock_guard lock(mutex_);
   return events_;
 }
 
-bool AnalyticsService::Sent(const std::string& name) const {
+bool AnalyticsStandIn::Sent(const std::string& name) const {
   std::lock_guard lock(mutex_);
   for (auto& e : events_)
     if (e.name == name) return true;
   return false;
 }
 
-void AnalyticsService::SetOutputFile(const std::string& path) {
+void AnalyticsStandIn::SetOutputFile(const std::string& path) {
   journal_.Record(kService, "SetOutputFile", path, clock_.RealTime());
   std::lock_guard lock(mutex_);
   if (output_.is_open()) output_.close();
@@ -98,7 +98,7 @@ void AnalyticsService::SetOutputFile(const std::string& path) {
   }
 }
 
-void AnalyticsService::SetFailing(const std::string& message) {
+void AnalyticsStandIn::SetFailing(const std::string& message) {
   journal_.Record(kService, "SetFailing", message, clock_.RealTime());
   std::lock_guard lock(mutex_);
   failing_ = message;

@@ -1,4 +1,4 @@
-#include "platform/services/ApplicationService.h"
+#include "platform/services/ApplicationStandIn.h"
 
 #include <fmt/format.h>
 
@@ -13,45 +13,45 @@ namespace {
 const char* const kService = "application";
 }
 
-ApplicationService::ApplicationService(Log& log, const ServiceClock& clock, ServiceJournal& journal)
+ApplicationStandIn::ApplicationStandIn(Log& log, const ServiceClock& clock, ServiceJournal& journal)
     : log_(log), clock_(clock), journal_(journal) {}
 
-void ApplicationService::Record(const std::string& call, const std::string& detail) const {
+void ApplicationStandIn::Record(const std::string& call, const std::string& detail) const {
   journal_.Record(kService, call, detail, clock_.RealTime());
 }
 
-void ApplicationService::OpenUrl(const std::string& url) {
+void ApplicationStandIn::OpenUrl(const std::string& url) {
   Record("OpenUrl", url);
   if (url.empty()) log_.Warning("Application: OpenUrl with an empty URL");
   openedUrls_.push_back(url);
 }
 
-void ApplicationService::Quit() {
+void ApplicationStandIn::Quit() {
   Record("Quit", {});
   quitRequested_ = true;
 }
 
-bool ApplicationService::InternetReachable() const {
+bool ApplicationStandIn::InternetReachable() const {
   Record("InternetReachable", reachable_ ? "true" : "false");
   return reachable_;
 }
 
-void ApplicationService::SetInternetReachable(bool reachable) {
+void ApplicationStandIn::SetInternetReachable(bool reachable) {
   Record("SetInternetReachable", reachable ? "true" : "false");
   reachable_ = reachable;
 }
 
-void ApplicationService::MapUrl(const std::string& url, const std::string& path) {
+void ApplicationStandIn::MapUrl(const std::string& url, const std::string& path) {
   Record("MapUrl", url + " -> " + path);
   routes_[url] = Route{true, path};
 }
 
-void ApplicationService::ServeText(const std::string& url, std::string text) {
+void ApplicationStandIn::ServeText(const std::string& url, std::string text) {
   Record("ServeText", fmt::format("{} ({} bytes)", url, text.size()));
   routes_[url] = Route{false, std::move(text)};
 }
 
-std::shared_ptr<const TextDownload> ApplicationService::DownloadText(const std::string& url, DownloadDone done) {
+std::shared_ptr<const TextDownload> ApplicationStandIn::DownloadText(const std::string& url, DownloadDone done) {
   Record("DownloadText", url);
   auto download = std::make_shared<TextDownload>();
   download->url = url;
@@ -59,7 +59,7 @@ std::shared_ptr<const TextDownload> ApplicationService::DownloadText(const std::
   return download;
 }
 
-void ApplicationService::Answer(TextDownload& download) const {
+void ApplicationStandIn::Answer(TextDownload& download) const {
   // Decided when the answer is due, as the network is at that moment.
   if (!reachable_) {
     download.error = "no internet connection";
@@ -88,7 +88,7 @@ void ApplicationService::Answer(TextDownload& download) const {
   download.text = text.str();
 }
 
-void ApplicationService::Tick() {
+void ApplicationStandIn::Tick() {
   ++ticks_;
   std::vector<Pending> due;
   for (auto it = pending_.begin(); it != pending_.end();) {

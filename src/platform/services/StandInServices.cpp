@@ -1,8 +1,8 @@
-#include "platform/services/Services.h"
+#include "platform/services/StandInServices.h"
 
 namespace hedgerow {
 
-Services::Services(Log& log, std::function<double()> realTime)
+StandInServices::StandInServices(Log& log, std::function<double()> realTime)
     : clock_(std::move(realTime)),
       ads_(log, clock_, journal_),
       analytics_(log, clock_, journal_),
@@ -10,7 +10,7 @@ Services::Services(Log& log, std::function<double()> realTime)
       localization_(log, clock_, journal_),
       application_(log, clock_, journal_) {}
 
-void Services::Tick() {
+void StandInServices::Tick() {
   clock_.Sample();
   ads_.Tick();
   application_.Tick();
