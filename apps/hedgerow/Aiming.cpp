@@ -21,6 +21,7 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/Shape.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/EventTrigger.h"
@@ -37,11 +38,8 @@ constexpr const char* kLookX = "Mouse X";  // the look pad's axes
 constexpr const char* kLookY = "Mouse Y";
 constexpr const char* kMoveY = "Vertical";  // the move stick's forward axis
 constexpr float kArrivedMetres = 0.8f;
-constexpr float kSteerFullDegrees = 20.0f;  // the wheel is turned all the way for a goal this far off the nose
-constexpr float kTouchMetres = 0.05f;       // a gap this small between the player's body and a goal's is touching
-// Coming no closer than this for this long against a goal is being held off by it.
-constexpr float kHeldOffMetres = 0.02f;
-constexpr double kHeldOffSeconds = 0.25;
+constexpr float kSteerFullDegrees = 20.0f;         // the wheel is turned all the way for a goal this far off the nose
+constexpr float kReachMetres = 0.15f;              // a gap this small between the player's body and a goal's is there
 constexpr float kWalkWhileTurningDegrees = 30.0f;  // a wider turn is made standing
 constexpr float kPadPerDegree = 0.25f;             // how far a first push goes per degree still to turn
 constexpr float kDeadOnDegrees = 0.05f;
@@ -94,16 +92,18 @@ GameObject* UnderCrosshair(Engine& engine) {
   return hit ? hit->object : nullptr;
 }
 
-// Whether the player's body stands against the goal's solid body: a player walks up to a box
-// and stops there, short of its middle.
-bool PlayerAgainst(Engine& engine, GameObject& goal) {
+// Whether the player's body stands at the goal's fixed solid body: a player walks up to a box and
+// stops there, short of its middle. A loose body (a coin) is walked into instead.
+bool PlayerAt(Engine& engine, GameObject& goal) {
   FPSPlayer* p = Player(engine);
   auto* mover = p ? p->Object().GetComponent<CharacterMover>() : nullptr;
   if (!mover || !mover->IsActiveAndEnabled()) return false;
   const Shape body = mover->WorldShape();
-  for (Collider* c : goal.GetComponentsInChildren<Collider>())
-    if (!c->IsTrigger() && c->IsActiveAndEnabled() && Shape::Penetrate(body, c->WorldShape(), kTouchMetres))
-      return true;
+  for (Collider* c : goal.GetComponentsInChildren<Collider>()) {
+    if (c->IsTrigger() || !c->IsActiveAndEnabled()) continue;
+    if (Rigidbody* loose = c->AttachedRigidbody(); loose && !loose->isKinematic) continue;
+    if (Shape::Penetrate(body, c->WorldShape(), kReachMetres)) return true;
+  }
   return false;
 }
 
@@ -155,9 +155,11 @@ std::string Look(Engine& engine, const Ref<GameObject>& target, Sight& sight) {
 // A thumb on the look pad. How far a push turns the view depends on the frame rate and is not in
 // proportion to the push, so the thumb watches what its last push did and pushes for part of what
 // is left to turn, at most to the pad's edge: it settles at any frame rate instead of swinging.
+// A thumb moves only so fast: however many frames a second, it turns the view no faster than a
+// full push does at 60 (where the stick's fixed angle a frame allows that much).
 class Thumb {
  public:
-  explicit Thumb(Input& input) : input_(input) {}
+  explicit Thumb(Runner& runner) : input_(runner.GetEngine().System<Input>()), frameSeconds_(1.0f / runner.Fps()) {}
   ~Thumb() { LetGo(); }
   // `now`: the view's yaw and pitch, degrees; `left`: what is still to turn.
   void Push(const Vec2& now, const Vec2& left) {
@@ -167,7 +169,9 @@ class Thumb {
         if (std::abs(pad_[i]) > kMeasuredPad && turned / pad_[i] > 0.0f)
           gain_[i] = std::clamp(turned / pad_[i], kLeastGain, kMostGain);
       }
-    for (int i = 0; i < 2; ++i) pad_[i] = std::clamp(kCoverShare * left[i] / gain_[i], -1.0f, 1.0f);
+    const float most = kMostDegreesPerSecond * frameSeconds_;
+    for (int i = 0; i < 2; ++i)
+      pad_[i] = std::clamp(std::clamp(kCoverShare * left[i], -most, most) / gain_[i], -1.0f, 1.0f);
     input_.SetVirtualAxis(kLookX, pad_.x);
     input_.SetVirtualAxis(kLookY, pad_.y);
     last_ = now;
@@ -183,7 +187,9 @@ class Thumb {
   static constexpr float kCoverShare = 0.5f;  // of what is left to turn, a push aims to cover this much
   static constexpr float kMeasuredPad = 0.02f;
   static constexpr float kLeastGain = 0.5f, kMostGain = 200.0f;  // degrees a frame for a full push
+  static constexpr float kMostDegreesPerSecond = 120.0f;
   Input& input_;
+  float frameSeconds_;
   Vec2 gain_{kCoverShare / kPadPerDegree};  // a first push of kPadPerDegree a degree
   Vec2 pad_{0.0f};
   Vec2 last_{0.0f};
@@ -194,7 +200,7 @@ class Thumb {
 // go. False when the look cannot get there.
 bool TurnTowards(Runner& runner, GameObject& target, std::string& error) {
   Engine& engine = runner.GetEngine();
-  Thumb thumb(engine.System<Input>());
+  Thumb thumb(runner);
   Ref<GameObject> keep(&target);
   const double start = Clock(engine);
   double stillSince = start, onSince = -1;
@@ -261,7 +267,7 @@ std::string PullTrigger(Runner& runner, GameObject* target) {
   // Held until a round leaves, as a finger stays down until the gun answers.
   bool fired = false;
   {
-    Thumb thumb(engine.System<Input>());
+    Thumb thumb(runner);
     for (const double start = Clock(engine); Clock(engine) - start < kFireHoldSeconds && !fired;) {
       Sight sight;
       if (keep && Look(engine, keep, sight).empty() && !sight.onIt && !sight.Within(kDeadOnDegrees))
@@ -420,26 +426,13 @@ void AddAimingCommands(Runner& runner) {
         Ref<GameObject> target(goal);
         runner.Out().Line(engine.GetTime().gameTime, "walk", goal->Path());
         // One thumb on the move stick, the other turning the view onto the goal as the player goes.
-        // Since when, and how far apart, the player has stood against the goal's body.
-        double touchedAt = -1;
-        float touchedApart = 0;
-        Thumb thumb(input);
+        Thumb thumb(runner);
         while (target && target->ActiveInHierarchy() && engine.GetTime().realTime < end) {
           camera = Camera(engine);
           if (!camera) break;
           Vec3 to = target->Position() - camera->Position();
           to.y = 0.0f;
-          const float apart = glm::length(to);
-          if (apart < kArrivedMetres) break;
-          // Against its solid body and held off by it a moment; what gives way (a coin) is walked into.
-          if (!PlayerAgainst(engine, *target)) {
-            touchedAt = -1;
-          } else if (touchedAt < 0 || apart < touchedApart - kHeldOffMetres) {
-            touchedAt = Clock(engine);
-            touchedApart = apart;
-          } else if (Clock(engine) - touchedAt >= kHeldOffSeconds) {
-            break;
-          }
+          if (glm::length(to) < kArrivedMetres || PlayerAt(engine, *target)) break;
           const Vec2 now = YawPitch(camera->Forward());
           const float turn = Wrap(YawPitch(to).x - now.x);
           thumb.Push(now, {turn, 0.0f});

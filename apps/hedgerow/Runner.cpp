@@ -436,7 +436,7 @@ void Runner::Help() {
       "  ads rewarded on|off | net on|off     the simulated ad service and the device's connection\n"
       "  expect scene|active|inactive|text|pref|timescale|event|ad|played|log ...\n"
       "  expect played CLIP TIMES | heard CLIP | silent CLIP   sound set off by the latest action\n"
-      "  expect allocations FRAMES            play FRAMES frames that make no heap allocation\n"
+      "  expect allocations SECONDS           play SECONDS of frames that make no heap allocation\n"
       "  show | dump [NAME] | log [N] | events | goto SCENE | quit | help\n";
   for (auto& [name, extra] : commands_) text += "  " + extra.usage + "\n";
   out_.Raw(text);
@@ -676,13 +676,15 @@ std::string Runner::Expect(const std::vector<std::string>& a) {
     return result(found, "no such log line");
   }
   if (what == "allocations" && a.size() == 3) {
-    // The game's own frames only: the runner's observing between them is not counted.
-    int frames;
-    if (!ParseInt(a[2], frames) || frames < 1) return "usage: expect allocations FRAMES";
-    uint64_t before = stepAllocations_;
-    StepFrames(frames);
+    // The game's own frames only: the runner's observing between them is not counted. A span of
+    // play, not a count of frames, so that the same stretch of the game is held at any frame rate.
+    double seconds;
+    if (!ParseNumber(a[2], seconds) || !(seconds > 0)) return "usage: expect allocations SECONDS";
+    if (std::string e = CheckSpan(seconds); !e.empty()) return "expect allocations " + a[2] + ": " + e;
+    const uint64_t before = stepAllocations_, framesBefore = frames_;
+    Advance(seconds);
     uint64_t made = stepAllocations_ - before;
-    return result(made == 0, fmt::format("{} heap allocations in {} frames", made, frames));
+    return result(made == 0, fmt::format("{} heap allocations in {} frames", made, frames_ - framesBefore));
   }
   if (what == "played" && a.size() == 3) return result(engine_->System<Audio>().WasPlayed(a[2]), "not played");
   if ((what == "played" && a.size() == 4) || ((what == "heard" || what == "silent") && a.size() == 3)) {
