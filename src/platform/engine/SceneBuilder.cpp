@@ -215,6 +215,8 @@ void SceneBuilder::BuildSlot(const Json& j, GameObject* parent, std::vector<Pend
   std::string name = j["slot"].get<std::string>();
   if (slotFills_.empty() || !slotFills_.back().slots || !slotFills_.back().slots->contains(name)) return;
   SlotFill& fill = slotFills_.back();
+  if (std::find(fill.used.begin(), fill.used.end(), name) != fill.used.end())
+    Fail("a second slot \"" + name + "\": the objects filling it would be built twice");
   fill.used.push_back(name);
   const Json& entries = (*fill.slots)[name];
   // Built where the instance was written: its file, its references, its records.

@@ -52,6 +52,7 @@ class AuthoringTest : public EngineTest {
     engine.Types().Register<Part>("Part");
     engine.GetContent().AddTemplate("Guard", kGuard);
     engine.GetContent().AddTemplate("Panel", kPanel);
+    engine.GetContent().AddTemplate("Twice", R"({"name": "Twice", "children": [{"slot": "x"}, {"slot": "x"}]})");
   }
   GameObject* Load(const std::string& text) {
     engine.GetContent().AddScene("S", text);
@@ -234,6 +235,8 @@ TEST_F(AuthoringTest, BadAuthoringFormsFailNamingFileAndPlace) {
       {R"({"objects": [{"name": "A", "children": [{"slot": "x"}]}]})",
        "at /objects/0/children/0: a slot is a place in a template's child list"},
       {R"({"objects": [{"name": "A", "slots": {"middle": []}}]})", "at /objects/0/slots: only a template instance"},
+      {R"({"objects": [{"name": "A", "template": "Twice", "slots": {"x": [{"name": "B"}]}}]})",
+       "Twice.json: at /children/1/slot: a second slot \"x\""},
       {R"({"objects": [{"name": "A", "template": "Panel", "slots": {"midle": []}}]})",
        "at /objects/0/slots/midle: template \"Panel\" has no slot \"midle\""},
       {R"({"objects": [{"name": "Root", "components": [{"type": "Probe"}], "children": [{"name": "Eye", "components": [
