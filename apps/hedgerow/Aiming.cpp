@@ -154,7 +154,8 @@ std::string Look(Engine& engine, const Ref<GameObject>& target, Sight& sight) {
 
 // A thumb on the look pad. How far a push turns the view depends on the frame rate and is not in
 // proportion to the push, so the thumb watches what its last push did and pushes for part of what
-// is left to turn, at most to the pad's edge: it settles at any frame rate instead of swinging.
+// is left to turn, at most to the pad's edge: it settles at any frame rate instead of swinging. It
+// leads a moving target by as much as the target moved since the last push, as an eye follows it.
 // A thumb moves only so fast: however many frames a second, it turns the view no faster than a
 // full push does at 60 (where the stick's fixed angle a frame allows that much).
 class Thumb {
@@ -163,18 +164,22 @@ class Thumb {
   ~Thumb() { LetGo(); }
   // `now`: the view's yaw and pitch, degrees; `left`: what is still to turn.
   void Push(const Vec2& now, const Vec2& left) {
+    const Vec2 want{Wrap(now.x + left.x), now.y + left.y};
+    Vec2 drift{0.0f};  // how far the target moved across the view since the last push: led by as much
     if (pushed_)
       for (int i = 0; i < 2; ++i) {
         const float turned = i == 0 ? Wrap(now.x - last_.x) : now.y - last_.y;
         if (std::abs(pad_[i]) > kMeasuredPad && turned / pad_[i] > 0.0f)
           gain_[i] = std::clamp(turned / pad_[i], kLeastGain, kMostGain);
+        drift[i] = i == 0 ? Wrap(want.x - lastWant_.x) : want.y - lastWant_.y;
       }
     const float most = kMostDegreesPerSecond * frameSeconds_;
     for (int i = 0; i < 2; ++i)
-      pad_[i] = std::clamp(std::clamp(kCoverShare * left[i], -most, most) / gain_[i], -1.0f, 1.0f);
+      pad_[i] = std::clamp(std::clamp(kCoverShare * left[i] + drift[i], -most, most) / gain_[i], -1.0f, 1.0f);
     input_.SetVirtualAxis(kLookX, pad_.x);
     input_.SetVirtualAxis(kLookY, pad_.y);
     last_ = now;
+    lastWant_ = want;
     pushed_ = true;
   }
   void LetGo() {
@@ -192,7 +197,7 @@ class Thumb {
   float frameSeconds_;
   Vec2 gain_{kCoverShare / kPadPerDegree};  // a first push of kPadPerDegree a degree
   Vec2 pad_{0.0f};
-  Vec2 last_{0.0f};
+  Vec2 last_{0.0f}, lastWant_{0.0f};
   bool pushed_ = false;
 };
 
