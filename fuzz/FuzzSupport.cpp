@@ -9,6 +9,7 @@
 
 #include "core/CoreRuntime.h"
 #include "game/RegisterGame.h"
+#include "platform/store/SettingsStore.h"
 
 namespace hedgerow::fuzz {
 
@@ -44,15 +45,42 @@ std::string WriteScratch(const std::string& name, const uint8_t* data, size_t si
   return path;
 }
 
-std::unique_ptr<Engine> GameEngine() {
-  EngineOptions options;
-  options.contentDir = HEDGEROW_CONTENT_DIR;
-  options.seed = 7;
-  auto engine = std::make_unique<Engine>(options);
-  ResetGameStatics();
-  RegisterGameComponents(engine->Types());
-  CoreRuntime::Attach(*engine);
-  return engine;
+namespace {
+constexpr uint64_t kSeed = 7;
+constexpr const char* kBlankScene = "FuzzBlank";
+}  // namespace
+
+Engine& GameEngine() {
+  static Engine* engine = [] {
+    EngineOptions options;
+    options.contentDir = HEDGEROW_CONTENT_DIR;
+    options.seed = kSeed;
+    auto* e = new Engine(options);  // kept to the end: the game's statics point into it
+    ResetGameStatics();
+    RegisterGameComponents(e->Types());
+    CoreRuntime::Attach(*e);
+    e->GetContent().AddScene(kBlankScene, R"({"objects": []})");
+    if (std::getenv("HEDGEROW_FUZZ_LOG"))
+      e->GetLog().AddSink(
+          [](const LogLine& line) { std::fprintf(stderr, "%s: %s\n", LogLevelName(line.level), line.text.c_str()); });
+    return e;
+  }();
+  return *engine;
+}
+
+size_t Written(const Log& log) { return log.Count() + log.Dropped(); }
+
+void Play(Engine& engine, int frames) { engine.StepFrames(frames, 1.0 / 30); }
+
+void Clear(Engine& engine) {
+  if (!engine.LoadScene(kBlankScene)) Broken("the blank scene did not load");
+  engine.Step(1.0 / 30);
+  if (engine.ActiveSceneName() != kBlankScene || engine.RootCount() != 0) Broken("the last scene was not unloaded");
+  engine.Store().DeleteAll();
+  engine.Store().EndFrame();
+  engine.SetTimeScale(1.0);
+  engine.GetRandom().Seed(kSeed);
+  engine.GetLog().Clear();
 }
 
 void Broken(const std::string& what) {

@@ -13,9 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace hedgerow;
   namespace fs = std::filesystem;
   static const std::string folder = fuzz::Scratch() + "/store";
+  // What the last input left (the file, its log, any copy set aside) goes; the folder stays.
   std::error_code ec;
-  fs::remove_all(folder, ec);
-  fs::create_directories(folder);
+  fs::create_directories(folder, ec);
+  for (const auto& entry : fs::directory_iterator(folder, ec)) fs::remove_all(entry.path(), ec);
   const std::string path = folder + "/settings.db";
   fuzz::WriteScratch("store/settings.db", data, size);
 

@@ -14,6 +14,20 @@ uint64_t AllocationCount() { return allocations.load(std::memory_order_relaxed);
 
 }  // namespace hedgerow::runner
 
+#if defined(HEDGEROW_COUNT_THROUGH_SANITIZER)
+// Under the fuzzer the sanitizer's allocator counts: replacing operator new there would hide its
+// new/delete mismatch checks, and the fuzzer's own nothrow news would be freed by ours.
+#include <sanitizer/allocator_interface.h>
+
+namespace {
+void CountAllocation(const volatile void*, size_t) {
+  hedgerow::runner::allocations.fetch_add(1, std::memory_order_relaxed);
+}
+void IgnoreFree(const volatile void*) {}
+[[maybe_unused]] const int kHooked = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
+}  // namespace
+#else
+
 // Every form of operator new ends in these two; the matching deletes free what malloc gave.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -28,3 +42,4 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif
