@@ -128,10 +128,11 @@ int Replay(const std::string& traceFile, const std::string& contentDir, std::FIL
     Preload(runner.GetEngine().Store(), header.value("store", json::object()));
     Engine& engine = runner.GetEngine();
     auto nextKey = keyframes.end();
+    StateHashCache hashes;
     runner.AddFrameObserver([&] {
       uint64_t frame = engine.GetTime().frameCount;
       if (firstBad < 0) {
-        std::string hash = HashHex(HashState(engine, SharedGameState()));
+        std::string hash = HashHex(hashes.Hash(engine, HashSharedGameState));
         if (index >= frames.size()) {
           firstBad = static_cast<long>(index);
           badFrame = frame;

@@ -240,6 +240,7 @@ TraceWriter::TraceWriter(Runner& runner, const std::string& path, const TraceSet
   const RunnerOptions& o = runner.Options();
   keyEvery_ = static_cast<uint64_t>(std::max(1, settings.keyframeSeconds * o.fps));
   lastStore_ = engine_.Store().Contents();
+  storeRevision_ = engine_.Store().Revision();
   Write({{"trace", "hedgerow"},
          {"format", kTraceFormat},
          {"version", ProgramVersion()},
@@ -318,32 +319,72 @@ void TraceWriter::TrackActors(json& record) {
     if (died) Died(a);
     record["a"].push_back(json::array({a.id, x, y, z, yaw, state}));
   };
-  engine_.VisitObjects(
-      [&](GameObject& o) {
-        for (size_t i = 0; i < o.ComponentCount(); ++i) {
-          Component* c = o.ComponentAt(i);
-          if (!c->Enabled()) continue;
-          if (auto* p = dynamic_cast<FPSPlayer*>(c)) {
-            if (p != player) continue;
+  if (!candidatesBuilt_ || engine_.StructureVersion() != candidatesVersion_) {
+    // Which components make an actor, in the order the objects are visited: taken again only when
+    // objects or components come or go, so a frame casts nothing.
+    candidates_.clear();
+    engine_.VisitObjects([&](GameObject& o) {
+      for (size_t i = 0; i < o.ComponentCount(); ++i) {
+        Component* c = o.ComponentAt(i);
+        ActorKind kind;
+        if (dynamic_cast<FPSPlayer*>(c))
+          kind = ActorKind::Player;
+        else if (dynamic_cast<EnemyAi*>(c))
+          kind = ActorKind::Soldier;
+        else if (dynamic_cast<ZombieController*>(c))
+          kind = ActorKind::Zombie;
+        else if (dynamic_cast<WanderingAI*>(c))
+          kind = ActorKind::Civilian;
+        else if (dynamic_cast<CharacterDamage*>(c))
+          kind = ActorKind::Fallen;
+        else if (dynamic_cast<VehicleController*>(c))
+          kind = ActorKind::Vehicle;
+        else
+          continue;
+        candidates_.push_back({&o, c, kind});
+      }
+    });
+    candidatesVersion_ = engine_.StructureVersion();
+    candidatesBuilt_ = true;
+  }
+  for (size_t i = 0; i < candidates_.size();) {
+    GameObject& o = *candidates_[i].object;
+    size_t next = i;
+    while (next < candidates_.size() && candidates_[next].object == &o) ++next;
+    if (o.ActiveInHierarchy()) {
+      // The first enabled one of the object's components says what it is.
+      for (size_t k = i; k < next; ++k) {
+        Component* c = candidates_[k].component;
+        if (!c->Enabled()) continue;
+        switch (candidates_[k].kind) {
+          case ActorKind::Player: {
+            auto* p = static_cast<FPSPlayer*>(c);
+            if (p != player) continue;  // another player's parts: the object may still be something else
             GameObject* camera = engine_.System<Fps>().MainCamera();
             consider(o, "player", p->dead ? 2 : 0, camera ? camera->Forward() : o.Forward());
-          } else if (auto* e = dynamic_cast<EnemyAi*>(c)) {
-            consider(o, "soldier", e->Alarmed() ? 1 : 0, o.Forward());
-          } else if (auto* z = dynamic_cast<ZombieController*>(c)) {
-            consider(o, "zombie", z->health <= 0 ? 2 : 0, o.Forward());
-          } else if (auto* w = dynamic_cast<WanderingAI*>(c)) {
-            consider(o, "civilian", w->dead ? 2 : 0, o.Forward());
-          } else if (auto* d = dynamic_cast<CharacterDamage*>(c)) {
-            consider(o, "soldier", d->dead ? 2 : 1, o.Forward());
-          } else if (dynamic_cast<VehicleController*>(c)) {
-            consider(o, "vehicle", 0, o.Forward());
-          } else {
-            continue;
+            break;
           }
-          break;
+          case ActorKind::Soldier:
+            consider(o, "soldier", static_cast<EnemyAi*>(c)->Alarmed() ? 1 : 0, o.Forward());
+            break;
+          case ActorKind::Zombie:
+            consider(o, "zombie", static_cast<ZombieController*>(c)->health <= 0 ? 2 : 0, o.Forward());
+            break;
+          case ActorKind::Civilian:
+            consider(o, "civilian", static_cast<WanderingAI*>(c)->dead ? 2 : 0, o.Forward());
+            break;
+          case ActorKind::Fallen:
+            consider(o, "soldier", static_cast<CharacterDamage*>(c)->dead ? 2 : 1, o.Forward());
+            break;
+          case ActorKind::Vehicle:
+            consider(o, "vehicle", 0, o.Forward());
+            break;
         }
-      },
-      false);
+        break;
+      }
+    }
+    i = next;
+  }
 }
 
 // A kill is an actor that fell or was taken off the field, where it was last seen.
@@ -366,7 +407,7 @@ void TraceWriter::Frame() {
                  {"t", t.gameTime},
                  {"rt", t.realTime},
                  {"ts", t.timeScale},
-                 {"h", HashHex(HashState(engine_, SharedGameState()))}};
+                 {"h", HashHex(hashes_.Hash(engine_, HashSharedGameState))}};
   bool loaded = false;
   GameObject* root = engine_.RootCount() ? engine_.Root(0) : nullptr;
   if (root && !sceneRoot_) {
@@ -379,31 +420,47 @@ void TraceWriter::Frame() {
   json events = rules_ ? rules_->TakeEvents() : json::array();
   for (auto& d : deaths_) events.push_back(std::move(d));
   deaths_.clear();
-  json store = engine_.Store().Contents();
-  if (store != lastStore_) {
+  if (engine_.Store().Revision() != storeRevision_) {
+    storeRevision_ = engine_.Store().Revision();
+    json store = engine_.Store().Contents();
     json changes = json::object();
     for (auto& [k, v] : store.items())
       if (!lastStore_.contains(k) || lastStore_[k] != v) changes[k] = v;
     for (auto& [k, v] : lastStore_.items())
       if (!store.contains(k)) changes[k] = nullptr;
-    events.push_back({{"store", changes}});
+    if (!changes.empty()) events.push_back({{"store", changes}});
     lastStore_ = std::move(store);
   }
   if (!events.empty()) record["ev"] = std::move(events);
 
-  json hud = {{"kills", Constants::killCounter},
-              {"total", Constants::totalEnemies},
-              {"heads", Constants::headShotCounter},
-              {"coins", engine_.Store().GetInt("Coins", 0)}};
+  Hud hud{Constants::killCounter, Constants::totalEnemies, Constants::headShotCounter,
+          engine_.Store().GetInt("Coins", 0)};
+  const WeaponBehavior* weapon = nullptr;
   if (FPSPlayer* p = engine_.System<Fps>().Player()) {
-    hud["health"] = std::lround(p->hitPoints);
-    if (WeaponBehavior* w = p->currentWeapon.Get()) {
-      hud["weapon"] = w->Object().Name();
-      hud["clip"] = w->bulletsLeft;
-      hud["ammo"] = w->ammo;
+    hud.player = true;
+    hud.health = std::lround(p->hitPoints);
+    if ((weapon = p->currentWeapon.Get())) {
+      hud.clip = weapon->bulletsLeft;
+      hud.ammo = weapon->ammo;
     }
   }
-  if (hud != lastHud_) record["hud"] = lastHud_ = hud;
+  if (!hudSeen_ || hud != lastHud_ || weapon != lastWeapon_ || (weapon && weapon->Object().Name() != lastWeaponName_)) {
+    json out = {{"kills", hud.kills}, {"total", hud.total}, {"heads", hud.heads}, {"coins", hud.coins}};
+    if (hud.player) {
+      out["health"] = hud.health;
+      if (weapon) {
+        out["weapon"] = weapon->Object().Name();
+        out["clip"] = hud.clip;
+        out["ammo"] = hud.ammo;
+      }
+    }
+    // Only what the page would show differently makes a record.
+    if (out != lastHudJson_) record["hud"] = lastHudJson_ = out;
+    hudSeen_ = true;
+    lastHud_ = hud;
+    lastWeapon_ = weapon;
+    lastWeaponName_ = weapon ? weapon->Object().Name() : "";
+  }
   if (!lines_.empty()) {
     record["lines"] = std::move(lines_);
     lines_ = json::array();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/StateHash.h"
 
 namespace hedgerow::runner {
 
@@ -33,7 +34,7 @@ std::vector<nlohmann::json> ReadTrace(const std::string& path);
 struct TraceSettings {
   std::string script;      // the script's text
   std::string scriptName;  // how its lines are named in messages
-  int keyframeSeconds = 10;
+  int keyframeSeconds = 30;
 };
 
 // Writes the trace of a run, frame by frame, as the runner plays it. Also keeps the state hash of
@@ -73,10 +74,32 @@ class TraceWriter {
   uint64_t lastKey_ = 0;
   Ref<GameObject> sceneRoot_;  // the first root of the scene last seen: a new one means a load
   nlohmann::json lastStore_;
-  nlohmann::json lastHud_;
+  uint64_t storeRevision_ = 0;
+  StateHashCache hashes_;
+  struct Hud {
+    int kills = 0, total = 0, heads = 0, coins = 0;
+    bool player = false;
+    long health = 0;
+    int clip = 0, ammo = 0;
+    bool operator==(const Hud&) const = default;
+  };
+  Hud lastHud_;
+  bool hudSeen_ = false;
+  const void* lastWeapon_ = nullptr;  // compared, never followed
+  std::string lastWeaponName_;
+  nlohmann::json lastHudJson_;
   nlohmann::json lines_ = nlohmann::json::array();
   std::shared_ptr<TracingRules> rules_;
   std::vector<Actor> actors_;
+  enum class ActorKind { Player, Soldier, Zombie, Civilian, Fallen, Vehicle };
+  struct Candidate {
+    GameObject* object;
+    Component* component;
+    ActorKind kind;
+  };
+  std::vector<Candidate> candidates_;
+  uint64_t candidatesVersion_ = 0;
+  bool candidatesBuilt_ = false;
   std::vector<nlohmann::json> deaths_;
   std::unordered_map<const GameObject*, size_t> actorIndex_;
 };

@@ -29,6 +29,10 @@ void EnemyAi::Reflect(TypeBuilder<EnemyAi>& b) {
       .Field("deadReplacement", &EnemyAi::deadReplacement)
       .Field("explosionCheck", &EnemyAi::explosionCheck)
       .Field("damagePower", &EnemyAi::damagePower)
+      .State("alarmed", &EnemyAi::once)
+      .State("died", &EnemyAi::died)
+      .State("player", &EnemyAi::player)
+      .State("dead", &EnemyAi::dead)
       .Op("Attack", &EnemyAi::Attack)
       .Op("waitToMove", &EnemyAi::waitToMove)
       .Op("Die", &EnemyAi::Die);

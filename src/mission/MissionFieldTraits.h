@@ -9,6 +9,17 @@ namespace hedgerow {
 // A list of flags ([true, false, ...]); std::vector<bool> hands out proxies, not bool&.
 template <>
 struct FieldTraits<std::vector<bool>> {
+  static void Hash(StateHasher& h, const std::vector<bool>& v) {
+    h.AddWord(v.size());
+    uint64_t word = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+      word |= static_cast<uint64_t>(v[i]) << (i % 64);
+      if (i % 64 == 63 || i + 1 == v.size()) {
+        h.AddWord(word);
+        word = 0;
+      }
+    }
+  }
   static const char* Name() { return "list of bool"; }
   static void Read(std::vector<bool>& v, const Json& j, LoadContext& c) {
     std::vector<bool> out(ReadListSize(j, c));

@@ -10,6 +10,8 @@ const char* ControllerTypeName(ControllerType t);
 
 template <>
 struct FieldTraits<ControllerType> {
+  static constexpr bool kInPlace = true;
+  static void Hash(StateHasher& h, const ControllerType& v) { h.AddInt(static_cast<int64_t>(v)); }
   static const char* Name() { return "controller type"; }
   static void Read(ControllerType& v, const Json& j, LoadContext& c);
   static void Write(const ControllerType& v, Json& out) { WriteText(out, ControllerTypeName(v)); }

@@ -18,6 +18,8 @@ const char* AnimatorConditionModeName(AnimatorConditionMode m);
 
 template <>
 struct FieldTraits<WrapMode> {
+  static constexpr bool kInPlace = true;
+  static void Hash(StateHasher& h, const WrapMode& v) { h.AddInt(static_cast<int64_t>(v)); }
   static const char* Name() { return "wrap mode"; }
   static void Read(WrapMode& v, const Json& j, LoadContext& c);
   static void Write(const WrapMode& v, Json& out) { WriteText(out, WrapModeName(v)); }
@@ -25,6 +27,8 @@ struct FieldTraits<WrapMode> {
 
 template <>
 struct FieldTraits<AnimatorConditionMode> {
+  static constexpr bool kInPlace = true;
+  static void Hash(StateHasher& h, const AnimatorConditionMode& v) { h.AddInt(static_cast<int64_t>(v)); }
   static const char* Name() { return "condition mode"; }
   static void Read(AnimatorConditionMode& v, const Json& j, LoadContext& c);
   static void Write(const AnimatorConditionMode& v, Json& out) { WriteText(out, AnimatorConditionModeName(v)); }

@@ -17,6 +17,7 @@ struct AudioClip {
 // fails the load, so a misspelt clip in a scene is caught before anything is built.
 template <>
 struct FieldTraits<AudioClip> {
+  static void Hash(StateHasher& h, const AudioClip& v) { h.AddString(v.name); }
   static const char* Name() { return "clip"; }
   static void Read(AudioClip& v, const Json& j, LoadContext& c);
   static void Write(const AudioClip& v, Json& out) {

@@ -225,7 +225,10 @@ void Engine::RemoveFromHookLists(Component& c) {
 
 // ---------------------------------------------------------------- objects
 
-void Engine::AttachRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
+void Engine::AttachRoot(std::unique_ptr<GameObject> object) {
+  ++structureVersion_;
+  roots_.push_back(std::move(object));
+}
 
 std::unique_ptr<GameObject> Engine::DetachFromOwner(GameObject& object) {
   auto& list = object.parent_ ? object.parent_->children_ : roots_;
@@ -240,6 +243,7 @@ std::unique_ptr<GameObject> Engine::DetachFromOwner(GameObject& object) {
 }
 
 void Engine::IndexTag(GameObject& o, const std::string& oldTag, bool wasIndexed) {
+  ++activationVersion_;
   if (!wasIndexed) return;
   auto& oldList = tags_[oldTag];
   oldList.erase(std::remove(oldList.begin(), oldList.end(), &o), oldList.end());
@@ -274,6 +278,7 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent, bo
   GameObject* raw = obj.get();
   raw->activeSelf_ = active;
   raw->parent_ = parent;
+  ++structureVersion_;
   if (parent)
     parent->children_.push_back(std::move(obj));
   else
@@ -299,6 +304,7 @@ GameObject* Engine::Instantiate(const TemplateRef& tmpl, const Vec3& position, c
   }
   GameObject* raw = obj.get();
   raw->parent_ = parent;
+  ++structureVersion_;
   raw->SetPosition(position);
   raw->SetRotation(rotation);
   if (parent)
@@ -545,6 +551,7 @@ void Engine::ActivateScene(PendingScene& pending) {
   sceneName_ = pending.name;
   sceneIndex_ = pending.index;
   time_.levelLoadGameTime = time_.gameTime;
+  ++structureVersion_;
   std::vector<GameObject*> added;
   for (auto& r : pending.roots) {
     added.push_back(r.get());

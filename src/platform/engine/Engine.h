@@ -136,11 +136,12 @@ class Engine {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   void VisitObjects(const std::function<void(GameObject&)>& f, bool includeInactive = true) const;
-  // Changes whenever an object changes parent or a component is added or destroyed: what caches
-  // of "the nearest component above" compare against.
+  // Changes whenever an object is created, destroyed, moved to another parent or place among its
+  // siblings, a component is added or destroyed, or a scene comes in: what caches of "the nearest
+  // component above" and of the hierarchy's order compare against.
   uint64_t StructureVersion() const { return structureVersion_; }
-  // Changes whenever objects are activated or deactivated, renamed or moved to another parent, or
-  // a scene loads: what a watcher of the active objects compares against to skip a rescan.
+  // Changes whenever objects are activated or deactivated, renamed, retagged or moved to another
+  // parent, or a scene loads: what a watcher of the active objects compares against to skip a rescan.
   uint64_t ActivationVersion() const { return activationVersion_ + structureVersion_; }
 
   // State of an object and everything under it, in the scene file's format.

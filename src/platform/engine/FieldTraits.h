@@ -56,6 +56,7 @@ Json& AppendItem(Json& list);  // a new null item at the end of a list
 
 template <>
 struct FieldTraits<bool> {
+  static constexpr bool kInPlace = true;
   static const char* Name() { return "bool"; }
   static void Read(bool& v, const Json& j, LoadContext& c);
   static void Write(const bool& v, Json& out) { WriteBool(out, v); }
@@ -64,6 +65,7 @@ struct FieldTraits<bool> {
 
 template <>
 struct FieldTraits<int> {
+  static constexpr bool kInPlace = true;
   static const char* Name() { return "int"; }
   static void Read(int& v, const Json& j, LoadContext& c) { v = ReadInteger(j, c); }
   static void Write(const int& v, Json& out) { WriteInt(out, v); }
@@ -72,6 +74,7 @@ struct FieldTraits<int> {
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static constexpr bool kInPlace = true;
   static const char* Name() { return "enum"; }
   static void Read(E& v, const Json& j, LoadContext& c) { v = static_cast<E>(ReadInteger(j, c)); }
   static void Write(const E& v, Json& out) { WriteInt(out, static_cast<int>(v)); }
@@ -80,6 +83,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <>
 struct FieldTraits<float> {
+  static constexpr bool kInPlace = true;
   static const char* Name() { return "float"; }
   static void Read(float& v, const Json& j, LoadContext& c);
   static void Write(const float& v, Json& out);
@@ -88,6 +92,7 @@ struct FieldTraits<float> {
 
 template <>
 struct FieldTraits<double> {
+  static constexpr bool kInPlace = true;
   static const char* Name() { return "double"; }
   static void Read(double& v, const Json& j, LoadContext& c);
   static void Write(const double& v, Json& out);
@@ -107,6 +112,7 @@ void WriteFloats(const float* v, int n, Json& out);
 
 template <>
 struct FieldTraits<Vec2> {
+  static constexpr bool kInPlace = true;
   static const char* Name() { return "vec2"; }
   static void Read(Vec2& v, const Json& j, LoadContext& c) { ReadFloats(&v.x, 2, j, c); }
   static void Write(const Vec2& v, Json& out) { WriteFloats(&v.x, 2, out); }
@@ -118,6 +124,7 @@ struct FieldTraits<Vec2> {
 
 template <>
 struct FieldTraits<Vec3> {
+  static constexpr bool kInPlace = true;
   static const char* Name() { return "vec3"; }
   static void Read(Vec3& v, const Json& j, LoadContext& c) { ReadFloats(&v.x, 3, j, c); }
   static void Write(const Vec3& v, Json& out) { WriteFloats(&v.x, 3, out); }
@@ -130,6 +137,7 @@ struct FieldTraits<Vec3> {
 
 template <>
 struct FieldTraits<Vec4> {
+  static constexpr bool kInPlace = true;
   static const char* Name() { return "vec4"; }
   static void Read(Vec4& v, const Json& j, LoadContext& c) { ReadFloats(&v.x, 4, j, c); }
   static void Write(const Vec4& v, Json& out) { WriteFloats(&v.x, 4, out); }
@@ -141,6 +149,7 @@ struct FieldTraits<Vec4> {
 // Written as Euler angles in degrees.
 template <>
 struct FieldTraits<Quat> {
+  static constexpr bool kInPlace = true;
   static const char* Name() { return "rotation"; }
   static void Read(Quat& v, const Json& j, LoadContext& c) {
     Vec3 e;
@@ -156,6 +165,7 @@ struct FieldTraits<Quat> {
 // [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 template <>
 struct FieldTraits<Color> {
+  static constexpr bool kInPlace = true;
   static const char* Name() { return "color"; }
   static void Read(Color& v, const Json& j, LoadContext& c);
   static void Write(const Color& v, Json& out) { WriteFloats(&v.r, 4, out); }
@@ -170,6 +180,7 @@ struct FieldTraits<Color> {
 // "@path/from/root" (or null for none).
 template <>
 struct FieldTraits<Ref<GameObject>> {
+  static constexpr bool kInPlace = true;
   static const char* Name() { return "object"; }
   static void Read(Ref<GameObject>& v, const Json& j, LoadContext& c);
   static void Write(const Ref<GameObject>& v, Json& out);
@@ -183,6 +194,7 @@ void WriteComponentRef(const Component* component, Json& out);
 // "@path/from/root:Type" (or null for none).
 template <class T>
 struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static constexpr bool kInPlace = true;
   static const char* Name() { return "component"; }
   static void Read(Ref<T>& v, const Json& j, LoadContext& c) {
     std::string written;

@@ -81,6 +81,7 @@ void GameObject::SetSiblingIndex(int index) {
   int from = SiblingIndex();
   if (from < 0) return;
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  ++engine_->structureVersion_;
   auto self = std::move(list[static_cast<size_t>(from)]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + index, std::move(self));

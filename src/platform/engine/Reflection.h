@@ -95,6 +95,11 @@ struct FieldInfo {
   std::function<void(void* owner, const Json&, LoadContext&)> read;
   std::function<void(const void* owner, Json& out)> write;
   std::function<void(const void* owner, StateHasher&)> hash;
+  // Where the value lives in its owner, when its bytes there are all of it (numbers, flags,
+  // vectors, references): a state hash then sees a change by comparing those bytes. Empty for
+  // values that reach outside their owner (texts, lists).
+  std::function<const void*(const void* owner)> address;
+  size_t size = 0;
 };
 
 struct OpInfo {
@@ -108,6 +113,9 @@ struct TypeInfo {
   std::string name;
   std::function<std::unique_ptr<Component>()> factory;  // empty for abstract classes and structs
   std::vector<FieldInfo> fields;
+  // Private values that decide how a component behaves: in state hashes and captures, never read
+  // from or written to content.
+  std::vector<FieldInfo> state;
   std::vector<OpInfo> ops;
   uint32_t hooks = 0;
   std::function<bool(const Component*)> isInstance;  // does this component belong to the class
@@ -159,7 +167,31 @@ class TypeBuilder {
       FieldTraits<F>::Write(Self(const_cast<void*>(owner)).*member, out);
     };
     f.hash = [member](const void* owner, StateHasher& h) { HashValue(h, Self(const_cast<void*>(owner)).*member); };
+    if constexpr (requires { FieldTraits<F>::kInPlace; }) {
+      f.address = [member](const void* owner) -> const void* { return &(Self(const_cast<void*>(owner)).*member); };
+      f.size = sizeof(F);
+    }
     Replace(info_.fields, std::move(f));
+    return *this;
+  }
+
+  // A private value of the class that its behaviour depends on: hashed and captured with the
+  // fields (under this name), but not content. Called from the class's own Reflect.
+  template <class C, class F>
+  TypeBuilder& State(const char* name, F C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    FieldInfo f;
+    f.name = name;
+    f.typeName = FieldTraits<F>::Name();
+    f.write = [member](const void* owner, Json& out) {
+      FieldTraits<F>::Write(Self(const_cast<void*>(owner)).*member, out);
+    };
+    f.hash = [member](const void* owner, StateHasher& h) { HashValue(h, Self(const_cast<void*>(owner)).*member); };
+    if constexpr (requires { FieldTraits<F>::kInPlace; }) {
+      f.address = [member](const void* owner) -> const void* { return &(Self(const_cast<void*>(owner)).*member); };
+      f.size = sizeof(F);
+    }
+    Replace(info_.state, std::move(f));
     return *this;
   }
 
@@ -203,6 +235,7 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<B, T>);
     const TypeInfo& base = TypeOf<B>();
     for (auto& f : base.fields) Replace(info_.fields, FieldInfo(f));
+    for (auto& f : base.state) Replace(info_.state, FieldInfo(f));
     for (auto& o : base.ops) Replace(info_.ops, OpInfo(o));
     return *this;
   }

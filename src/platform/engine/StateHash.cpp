@@ -1,12 +1,16 @@
 #include "platform/engine/StateHash.h"
 
+#include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
+#include <variant>
 
 #include "platform/engine/Engine.h"
+#include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 
 namespace hedgerow {
@@ -69,14 +73,15 @@ void VisitObject(GameObject& o, const std::string& path, StateSink& sink) {
     const size_t base = key.size();
     key += ".enabled";
     sink.Field(key, c.Enabled());
-    for (auto& f : type.fields) {
-      key.resize(base);
-      key += '.';
-      key += f.name;
-      Json value;
-      f.write(&c, value);
-      sink.Field(key, value);
-    }
+    for (auto* list : {&type.fields, &type.state})
+      for (auto& f : *list) {
+        key.resize(base);
+        key += '.';
+        key += f.name;
+        Json value;
+        f.write(&c, value);
+        sink.Field(key, value);
+      }
   }
   std::unordered_map<std::string, int> names;
   for (size_t i = 0; i < o.ChildCount(); ++i) {
@@ -86,30 +91,6 @@ void VisitObject(GameObject& o, const std::string& path, StateSink& sink) {
     if (n > 1) childPath += "[" + std::to_string(n) + "]";
     VisitObject(child, childPath, sink);
   }
-}
-
-// The same values as VisitObject gives a sink, straight into the hash: no paths, no JSON.
-void HashObject(const GameObject& o, StateHasher& h) {
-  h.AddWord(kOwner);
-  h.AddString(o.Name());
-  h.AddBool(o.ActiveSelf());
-  h.AddBool(o.ActiveInHierarchy());
-  h.AddString(o.Tag());
-  h.AddInt(o.Layer());
-  HashValue(h, o.LocalPosition());
-  HashValue(h, o.LocalRotation());
-  HashValue(h, o.LocalScale());
-  h.AddWord(o.ComponentCount());
-  for (size_t i = 0; i < o.ComponentCount(); ++i) {
-    const Component& c = *o.ComponentAt(i);
-    const TypeInfo& type = c.Type();
-    h.AddWord(kField);
-    h.AddString(type.name);
-    h.AddBool(c.Enabled());
-    for (auto& f : type.fields) f.hash(&c, h);
-  }
-  h.AddWord(o.ChildCount());
-  for (size_t i = 0; i < o.ChildCount(); ++i) HashObject(*o.Child(i), h);
 }
 
 }  // namespace
@@ -213,6 +194,9 @@ void VisitState(Engine& engine, const Json& shared, StateSink& sink) {
   sink.Owner("#store");
   const Json store = engine.Store().Contents();
   for (auto& [key, value] : store.items()) sink.Field(key, value);
+  sink.Owner("#remote");
+  for (auto& [key, value] : engine.GetServices().RemoteConfig().CurrentValues())
+    std::visit([&sink, &key](const auto& v) { sink.Field(key, Json(v)); }, value);
   sink.Owner("#shared");
   if (shared.is_object())
     for (auto& [key, value] : shared.items()) sink.Field(key, value);
@@ -224,7 +208,143 @@ void VisitState(Engine& engine, const Json& shared, StateSink& sink) {
   }
 }
 
-uint64_t HashState(Engine& engine, const Json& shared) {
+const StateHashCache::Plan& StateHashCache::PlanFor(const Component& c) {
+  const TypeInfo& type = c.Type();
+  auto [it, added] = plans_.try_emplace(&type);
+  Plan& p = it->second;
+  if (!added) return p;
+  StateHasher name;
+  name.AddWord(kField);
+  name.AddString(type.name);
+  p.name = name.Value();
+  const auto* origin = reinterpret_cast<const unsigned char*>(&c);
+  size_t begin = SIZE_MAX, end = 0;
+  for (auto* list : {&type.fields, &type.state})
+    for (auto& f : *list) {
+      if (!f.address) {
+        p.outside.push_back(&f);
+        continue;
+      }
+      p.inPlace.push_back(&f);
+      size_t at = static_cast<size_t>(static_cast<const unsigned char*>(f.address(&c)) - origin);
+      begin = std::min(begin, at);
+      end = std::max(end, at + f.size);
+    }
+  if (end > 0) {
+    p.begin = static_cast<uint32_t>(begin);
+    p.end = static_cast<uint32_t>(end);
+  }
+  return p;
+}
+
+void StateHashCache::Rebuild(Engine& engine) {
+  objects_.clear();
+  components_.clear();
+  shadow_.clear();
+  auto add = [&](auto&& self, GameObject& o, uint32_t depth) -> void {
+    ObjectEntry entry{};
+    entry.object = &o;
+    entry.depth = depth;
+    entry.firstComponent = static_cast<uint32_t>(components_.size());
+    std::memset(&entry.record, 0, sizeof entry.record);
+    entry.record.children = static_cast<uint32_t>(o.ChildCount());
+    entry.record.components = static_cast<uint32_t>(o.ComponentCount());
+    objects_.push_back(entry);
+    for (size_t i = 0; i < o.ComponentCount(); ++i) {
+      Component* c = o.ComponentAt(i);
+      const Plan& plan = PlanFor(*c);
+      components_.push_back({c, &plan, static_cast<uint32_t>(shadow_.size()), false, 0, 0});
+      shadow_.resize(shadow_.size() + (plan.end - plan.begin));
+    }
+    for (size_t i = 0; i < o.ChildCount(); ++i) self(self, *o.Child(i), depth + 1);
+  };
+  for (size_t i = 0; i < engine.RootCount(); ++i) add(add, *engine.Root(i), 0);
+  roots_ = engine.RootCount();
+  structure_ = engine.StructureVersion();
+}
+
+// Brings one object's hash up to date; false when its children or components are not the ones
+// the list was built with.
+bool StateHashCache::Update(ObjectEntry& e, bool all, bool names) {
+  const GameObject& o = *e.object;
+  Record r;
+  std::memset(&r, 0, sizeof r);
+  r.position = o.LocalPosition();
+  r.rotation = o.LocalRotation();
+  r.scale = o.LocalScale();
+  r.layer = o.Layer();
+  r.flags = (o.ActiveSelf() ? 1u : 0u) | (o.ActiveInHierarchy() ? 2u : 0u);
+  r.children = static_cast<uint32_t>(o.ChildCount());
+  r.components = static_cast<uint32_t>(o.ComponentCount());
+  if (r.children != e.record.children || r.components != e.record.components) return false;
+  bool changed = all;
+  if (std::memcmp(&r, &e.record, sizeof r) != 0) {
+    std::memcpy(&e.record, &r, sizeof r);
+    changed = true;
+  }
+  if (names) {
+    StateHasher n;
+    n.AddString(o.Name());
+    n.AddString(o.Tag());
+    if (n.Value() != e.names) {
+      e.names = n.Value();
+      changed = true;
+    }
+  }
+  for (uint32_t i = 0; i < r.components; ++i) {
+    ComponentEntry& ce = components_[e.firstComponent + i];
+    const Component* c = ce.component;
+    const Plan& p = *ce.plan;
+    if (c->Enabled() != ce.enabled || all) {
+      ce.enabled = c->Enabled();
+      changed = true;
+    }
+    if (const uint32_t length = p.end - p.begin) {
+      const unsigned char* live = reinterpret_cast<const unsigned char*>(c) + p.begin;
+      unsigned char* copy = shadow_.data() + ce.shadow;
+      if (all || std::memcmp(live, copy, length) != 0) {
+        std::memcpy(copy, live, length);
+        StateHasher v;
+        for (const FieldInfo* f : p.inPlace) f->hash(c, v);
+        if (all || v.Value() != ce.inPlace) {
+          ce.inPlace = v.Value();
+          changed = true;
+        }
+      }
+    }
+    if (!p.outside.empty()) {
+      StateHasher v;
+      for (const FieldInfo* f : p.outside) f->hash(c, v);
+      if (all || v.Value() != ce.outside) {
+        ce.outside = v.Value();
+        changed = true;
+      }
+    }
+  }
+  if (!changed) return true;
+  StateHasher h;
+  h.AddWord(kOwner);
+  h.AddWord(e.depth);
+  h.AddWord(e.names);
+  HashValue(h, r.position);
+  HashValue(h, r.rotation);
+  HashValue(h, r.scale);
+  h.AddInt(r.layer);
+  h.AddWord(r.flags);
+  h.AddWord(r.children);
+  h.AddWord(r.components);
+  for (uint32_t i = 0; i < r.components; ++i) {
+    const ComponentEntry& ce = components_[e.firstComponent + i];
+    h.AddWord(ce.plan->name);
+    h.AddBool(ce.enabled);
+    h.AddWord(ce.inPlace);
+    h.AddWord(ce.outside);
+  }
+  e.hash = h.Value();
+  return true;
+}
+
+uint64_t StateHashCache::Hash(Engine& engine, const SharedStateHash& shared) {
   StateHasher h;
   const Time& t = engine.GetTime();
   h.AddWord(t.frameCount);
@@ -235,11 +355,46 @@ uint64_t HashState(Engine& engine, const Json& shared) {
   h.AddWord(engine.GetRandom().Draws());
   h.AddString(engine.ActiveSceneName());
   h.AddInt(engine.ActiveSceneIndex());
-  h.AddJson(engine.Store().Contents());
-  h.AddJson(shared);
-  h.AddWord(engine.RootCount());
-  for (size_t i = 0; i < engine.RootCount(); ++i) HashObject(*engine.Root(i), h);
+  SettingsStore& store = engine.Store();
+  if (!built_ || &store != store_ || store.Revision() != storeRevision_) {
+    StateHasher s;
+    s.AddJson(store.Contents());
+    storeHash_ = s.Value();
+    store_ = &store;
+    storeRevision_ = store.Revision();
+  }
+  h.AddWord(storeHash_);
+  engine.GetServices().RemoteConfig().HashValues(h);
+  if (shared) shared(h);
+
+  bool all = !built_ || engine.StructureVersion() != structure_ || engine.RootCount() != roots_;
+  if (all) Rebuild(engine);
+  bool names = all || engine.ActivationVersion() != activation_;
+  for (;;) {
+    StateHasher objects;
+    objects.AddWord(objects_.size());
+    bool current = true;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      ObjectEntry& o = objects_[i];
+      if (!(current = Update(o, all, names))) break;
+      objects.AddWord(o.hash);
+    }
+    if (current) {
+      h.AddWord(objects.Value());
+      break;
+    }
+    // The hierarchy changed without the structure version saying so: take it again.
+    Rebuild(engine);
+    all = names = true;
+  }
+  activation_ = engine.ActivationVersion();
+  built_ = true;
   return h.Value();
+}
+
+uint64_t HashState(Engine& engine, const Json& shared) {
+  StateHashCache fresh;
+  return fresh.Hash(engine, [&shared](StateHasher& h) { h.AddJson(shared); });
 }
 
 Json CaptureState(Engine& engine, const Json& shared) {

@@ -99,7 +99,8 @@ void NPCAttack::Reflect(TypeBuilder<NPCAttack>& b) {
       .Field("fireVolume", &NPCAttack::fireVolume)
       .Field("shotsFired", &NPCAttack::shotsFired)
       .Field("lastShotHitPlayer", &NPCAttack::lastShotHitPlayer)
-      .Op("FireOneShot", &NPCAttack::FireOneShot);
+      .Op("FireOneShot", &NPCAttack::FireOneShot)
+      .State("flashUntil", &NPCAttack::flashUntil_);
 }
 
 }  // namespace hedgerow

@@ -70,7 +70,9 @@ void WanderingAI::Reflect(TypeBuilder<WanderingAI>& b) {
       .Field("dead", &WanderingAI::dead)
       .Field("home", &WanderingAI::home)
       .Field("destination", &WanderingAI::destination)
-      .Op("Dead", &WanderingAI::Dead);
+      .Op("Dead", &WanderingAI::Dead)
+      .State("walking", &WanderingAI::walking_)
+      .State("restUntil", &WanderingAI::restUntil_);
 }
 
 }  // namespace hedgerow

@@ -26,7 +26,16 @@ void PathMover::Reflect(TypeBuilder<PathMover>& b) {
       .Op("Pause", &PathMover::Pause)
       .Op("Resume", &PathMover::Resume)
       .Op("ChangeSpeed", &PathMover::ChangeSpeed)
-      .Op("SetPath", &PathMover::SetPath);
+      .Op("SetPath", &PathMover::SetPath)
+      .State("phase", &PathMover::phase_)
+      .State("stop", &PathMover::stop_)
+      .State("direction", &PathMover::dir_)
+      .State("along", &PathMover::along_)
+      .State("announce", &PathMover::announce_)
+      .State("paused", &PathMover::paused_)
+      .State("timedPause", &PathMover::timedPause_)
+      .State("pauseLeft", &PathMover::pauseLeft_)
+      .State("current", &PathMover::current_);
 }
 
 void PathMover::FirstFrame() {

@@ -17,6 +17,7 @@ struct MaterialRef {
 // Written as the material's name, or null for none.
 template <>
 struct FieldTraits<MaterialRef> {
+  static void Hash(StateHasher& h, const MaterialRef& v) { h.AddString(v.name); }
   static const char* Name() { return "material"; }
   static void Read(MaterialRef& v, const Json& j, LoadContext& c) {
     if (IsNull(j)) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/engine/StateHasher.h"
+
 namespace hedgerow {
 
 using RemoteValue = std::variant<std::int64_t, double, bool, std::string>;
@@ -45,6 +47,12 @@ class RemoteConfigService {
   virtual std::string GetString(const std::string& key) const = 0;
   virtual std::optional<RemoteValue> GetValue(const std::string& key) const = 0;
   virtual ValueSource Source(const std::string& key) const = 0;
+
+  // Every key's value as reads see it now (activated, else default), by key: what a state hash
+  // and a capture of the run take. Numbers and flags hash by their value, so a fetched 120 and
+  // a default 120 are one state, whatever type each was written as.
+  virtual std::map<std::string, RemoteValue> CurrentValues() const = 0;
+  virtual void HashValues(StateHasher& h) const = 0;
 
   virtual FetchStatus LastFetchStatus() const = 0;
   // UTC seconds (ServiceClock) when the last successful fetch was requested; 0 before one.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/engine/ContentError.h"
 #include "platform/services/JsonFile.h"
@@ -250,6 +251,50 @@ std::optional<RemoteValue> RemoteConfigStandIn::Lookup(const std::string& key) c
 std::optional<RemoteValue> RemoteConfigStandIn::GetValue(const std::string& key) const {
   std::lock_guard lock(mutex_);
   return Lookup(key);
+}
+
+std::map<std::string, RemoteValue> RemoteConfigStandIn::CurrentValues() const {
+  std::lock_guard lock(mutex_);
+  std::map<std::string, RemoteValue> out = defaults_;
+  for (auto& [key, value] : active_) out[key] = value;
+  return out;
+}
+
+void RemoteConfigStandIn::HashValues(StateHasher& h) const {
+  std::lock_guard lock(mutex_);
+  auto add = [&h](const std::string& key, const RemoteValue& value) {
+    h.AddString(key);
+    if (auto* text = std::get_if<std::string>(&value)) {
+      h.AddWord(1);
+      h.AddString(*text);
+    } else {
+      h.AddWord(2);
+      h.AddDouble(std::visit(
+          [](const auto& v) -> double {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+              return 0.0;
+            else
+              return static_cast<double>(v);
+          },
+          value));
+    }
+  };
+  // Both maps are in key order: walk them side by side, the activated value winning.
+  auto d = defaults_.begin();
+  auto a = active_.begin();
+  size_t count = 0;
+  while (d != defaults_.end() || a != active_.end()) {
+    if (a == active_.end() || (d != defaults_.end() && d->first < a->first)) {
+      add(d->first, d->second);
+      ++d;
+    } else {
+      if (d != defaults_.end() && d->first == a->first) ++d;
+      add(a->first, a->second);
+      ++a;
+    }
+    ++count;
+  }
+  h.AddWord(count);
 }
 
 ValueSource RemoteConfigStandIn::Source(const std::string& key) const {

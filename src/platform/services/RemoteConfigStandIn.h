@@ -44,6 +44,8 @@ class RemoteConfigStandIn final : public RemoteConfigService, public RemoteConfi
   std::string GetString(const std::string& key) const override;
   std::optional<RemoteValue> GetValue(const std::string& key) const override;
   ValueSource Source(const std::string& key) const override;
+  std::map<std::string, RemoteValue> CurrentValues() const override;
+  void HashValues(StateHasher& h) const override;
   FetchStatus LastFetchStatus() const override;
   double LastFetchTime() const override;
   double ThrottleEndTime() const override;

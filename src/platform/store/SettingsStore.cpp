@@ -181,6 +181,7 @@ bool SettingsStore::ReadSnapshot(std::string& reason) {
     if (!ours) reason = "not a readable store";
   }
   values_.clear();
+  ++revision_;
   return false;
 }
 
@@ -192,6 +193,7 @@ void SettingsStore::RetryWriting() {
   std::string reason;
   ConnectResult result = Connect(reason);
   values_ = std::move(values);
+  ++revision_;
   if (result != ConnectResult::Ok) return;
   state_ = Keeping::Saving;
   log_.Info("Settings store " + path_ + ": the file can be written again");
@@ -341,6 +343,7 @@ bool SettingsStore::Load(std::string& reason) {
     return false;
   }
   values_.clear();
+  ++revision_;
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const unsigned char* keyText = sqlite3_column_text(stmt, 0);
@@ -410,6 +413,7 @@ void SettingsStore::SetString(const std::string& key, const std::string& value) 
 
 void SettingsStore::Set(const std::string& key, Value value) {
   values_[key] = std::move(value);
+  ++revision_;
   dirty_.insert(key);
 }
 
@@ -425,11 +429,14 @@ nlohmann::json SettingsStore::Contents() const {
 bool SettingsStore::HasKey(const std::string& key) const { return values_.contains(key); }
 
 void SettingsStore::DeleteKey(const std::string& key) {
-  if (values_.erase(key) > 0) dirty_.insert(key);
+  if (values_.erase(key) == 0) return;
+  ++revision_;
+  dirty_.insert(key);
 }
 
 void SettingsStore::DeleteAll() {
   values_.clear();
+  ++revision_;
   dirty_.clear();
   clearAll_ = true;
 }

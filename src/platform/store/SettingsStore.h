@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -48,6 +49,8 @@ class SettingsStore {
   // Every key with its value (ints as integers, floats as numbers with a fraction, strings), sorted
   // by key: what the store holds, for state hashes and traces.
   nlohmann::json Contents() const;
+  // Changes whenever the contents may have changed: what caches of them compare against.
+  uint64_t Revision() const { return revision_; }
 
   // Both write every pending change in one transaction. A failed write is logged and retried next time.
   void Save();
@@ -88,6 +91,7 @@ class SettingsStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   std::unordered_map<std::string, Value> values_;
+  uint64_t revision_ = 0;
   std::unordered_set<std::string> dirty_;  // changed or deleted since the last commit
   bool clearAll_ = false;                  // DeleteAll() since the last commit
   bool commitFailing_ = false;             // so a lasting failure is logged once, not every frame

@@ -118,7 +118,10 @@ void VehicleController::Reflect(TypeBuilder<VehicleController>& b) {
       .Field("maxSteerAngle", &VehicleController::maxSteerAngle)
       .Field("wheelbase", &VehicleController::wheelbase)
       .Field("speed", &VehicleController::speed)
-      .Op("Stop", &VehicleController::Stop);
+      .Op("Stop", &VehicleController::Stop)
+      .State("lastForward", &VehicleController::lastForward_)
+      .State("drivenByBody", &VehicleController::drivenByBody_)
+      .State("commanded", &VehicleController::commanded_);
 }
 
 }  // namespace hedgerow

@@ -1,9 +1,11 @@
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "EngineFixture.h"
 #include "platform/engine/StateHash.h"
+#include "platform/services/StandInServices.h"
 #include "platform/store/SettingsStore.h"
 
 namespace hedgerow::test {
@@ -13,7 +15,21 @@ class Gauge : public Component {
  public:
   float level = 0.0f;
   std::string label;
-  static void Reflect(TypeBuilder<Gauge>& b) { b.Field("level", &Gauge::level).Field("label", &Gauge::label); }
+  int count = 0;
+  Ref<GameObject> target;
+  std::vector<int> marks;
+  void Trip() { tripped = true; }
+  static void Reflect(TypeBuilder<Gauge>& b) {
+    b.Field("level", &Gauge::level)
+        .Field("label", &Gauge::label)
+        .Field("count", &Gauge::count)
+        .Field("target", &Gauge::target)
+        .Field("marks", &Gauge::marks)
+        .State("tripped", &Gauge::tripped);
+  }
+
+ private:
+  bool tripped = false;
 };
 
 class StateHashTest : public EngineTest {
@@ -113,6 +129,92 @@ TEST_F(StateHashTest, EachPartOfTheStateChangesTheHash) {
   EXPECT_NE(drawn, base);
   engine.Step(1.0 / 60);
   EXPECT_NE(Hash(), drawn);
+}
+
+// The hash kept from frame to frame sees every change, however it was made (fields written
+// straight, a transform set twice without being read, a reference's target destroyed, private
+// state), and always equals the hash taken from scratch.
+TEST_F(StateHashTest, KeptHashSeesChangesMadeWithoutSetters) {
+  StateHashCache kept;
+  auto hashShared = [this](StateHasher& h) { h.AddJson(shared); };
+  GameObject* dial = &gauge->Object();
+  GameObject* other = engine.CreateObject("Other");
+  gauge->target = other;
+  gauge->label = "a label too long to be kept inside the string";
+  uint64_t last = kept.Hash(engine, hashShared);
+  EXPECT_EQ(last, HashState(engine, shared));
+  EXPECT_EQ(kept.Hash(engine, hashShared), last) << "nothing changed";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  Case cases[] = {
+      {"a number written straight", [&] { gauge->level = 0.5f; }},
+      {"an int written straight", [&] { ++gauge->count; }},
+      {"a long text changed in place", [&] { gauge->label[0] = 'A'; }},
+      {"a list item changed in place",
+       [&] {
+         gauge->marks = {1, 2};
+       }},
+      {"a list item changed in place again", [&] { gauge->marks[1] = 3; }},
+      {"private state", [&] { gauge->Trip(); }},
+      {"moved twice, never read",
+       [&] {
+         dial->SetLocalPosition({0, 1, 0});
+         dial->SetLocalPosition({0, 2, 0});
+       }},
+      {"moved again before anyone read it",
+       [&] {
+         dial->SetLocalPosition({0, 3, 0});
+       }},
+      {"layer", [&] { dial->SetLayer(4); }},
+      {"tag", [&] { dial->SetTag("Player"); }},
+      {"name", [&] { dial->SetName("Needle"); }},
+      {"order among siblings", [&] { dial->SetSiblingIndex(1); }},
+      {"an inactive object created", [&] { engine.CreateObject("Spare", nullptr, false); }},
+      {"enabled", [&] { gauge->SetEnabled(false); }},
+      {"the reference's target destroyed",
+       [&] {
+         engine.Destroy(other);
+         engine.Step(1.0 / 60);
+       }},
+      {"the store", [&] { engine.Store().SetInt("Coins", 5); }},
+      {"shared values", [&] { shared["killCounter"] = 2; }},
+  };
+  for (auto& c : cases) {
+    c.change();
+    uint64_t now = kept.Hash(engine, hashShared);
+    EXPECT_NE(now, last) << c.what;
+    EXPECT_EQ(now, HashState(engine, shared)) << c.what;
+    last = now;
+  }
+  EXPECT_TRUE(gauge->target.Get() == nullptr);
+  EXPECT_EQ(CaptureState(engine, shared)["HUD/Needle"]["Gauge.tripped"], true);
+}
+
+// The remote configuration counts by the values reads get: registering a default changes the
+// state, a fetch that brings the same value does not (whenever its worker thread ends), another
+// value does.
+TEST_F(StateHashTest, RemoteConfigurationByItsValues) {
+  RemoteConfigStandIn& remote = engine.StandIns().RemoteConfig();
+  const uint64_t none = Hash();
+  remote.SetDefaults({{"AdDelay", 120.0}});
+  const uint64_t defaults = Hash();
+  EXPECT_NE(defaults, none);
+  const std::string server = ::testing::TempDir() + "/state-hash-remote.json";
+  auto fetch = [&](const char* text) {
+    std::ofstream(server) << text;
+    remote.SetServerFile(server);
+    remote.Fetch(0, nullptr);
+    remote.WaitForFetch();
+    remote.Activate();
+  };
+  fetch(R"({"AdDelay": 120})");
+  EXPECT_EQ(remote.Source("AdDelay"), ValueSource::Remote);
+  EXPECT_EQ(Hash(), defaults);
+  fetch(R"({"AdDelay": 90})");
+  EXPECT_NE(Hash(), defaults);
+  EXPECT_EQ(CaptureState(engine, shared)["#remote"]["AdDelay"], 90);
 }
 
 TEST_F(StateHashTest, MinusZeroAndNanAreOneState) {
