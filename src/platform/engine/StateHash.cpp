@@ -195,8 +195,10 @@ void VisitState(Engine& engine, const Json& shared, StateSink& sink) {
   const Json store = engine.Store().Contents();
   for (auto& [key, value] : store.items()) sink.Field(key, value);
   sink.Owner("#remote");
-  for (auto& [key, value] : engine.GetServices().RemoteConfig().CurrentValues())
-    std::visit([&sink, &key](const auto& v) { sink.Field(key, Json(v)); }, value);
+  for (auto& [key, value] : engine.GetServices().RemoteConfig().CurrentValues()) {
+    const std::string& name = key;  // named outside the lambda: clang does not capture a structured binding
+    std::visit([&sink, &name](const auto& v) { sink.Field(name, Json(v)); }, value);
+  }
   sink.Owner("#shared");
   if (shared.is_object())
     for (auto& [key, value] : shared.items()) sink.Field(key, value);
