@@ -4,11 +4,14 @@
 
 #include <bit>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <random>
+#include <thread>
 
 namespace hedgerow {
 
@@ -17,6 +20,11 @@ namespace {
 constexpr const char* kMemoryPath = ":memory:";
 // While the file cannot be written, another try every this many commits (frames with changes).
 constexpr int kCommitsBetweenRetries = 120;
+// Two games opening one save in the same instant can each find the other's read lock on the way to
+// its exclusive one, and both give way at once: the opening tries again for this long, a little
+// apart each time, so that one takes the file and the other finds it held.
+constexpr auto kInUseRetryFor = std::chrono::milliseconds(1000);
+constexpr int kInUsePauseLeastMs = 5, kInUsePauseMostMs = 40;
 // Marks the file as ours ("HDRW"), so any other SQLite file is told apart from a store.
 constexpr int kApplicationId = 0x48445257;
 constexpr int kSchemaVersion = 1;
@@ -123,6 +131,15 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path, 
 
   std::string reason;
   ConnectResult result = store->Connect(reason);
+  if (result == ConnectResult::InUse) {
+    std::minstd_rand jitter(std::random_device{}());
+    std::uniform_int_distribution<int> pause(kInUsePauseLeastMs, kInUsePauseMostMs);
+    const auto until = std::chrono::steady_clock::now() + kInUseRetryFor;
+    while (result == ConnectResult::InUse && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(pause(jitter)));
+      result = store->Connect(reason);
+    }
+  }
   if (result == ConnectResult::NotAStore) {
     std::string aside, moveReason;
     if (MoveAside(path, aside, moveReason)) {

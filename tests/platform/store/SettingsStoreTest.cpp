@@ -314,6 +314,46 @@ TEST(SettingsStore, AFileInUseIsRefusedToAnotherStoreAndProcess) {
   EXPECT_FALSE(HasProblems(log));
 }
 
+// Two games opening one save together each hold a read lock on the way to the exclusive one, and
+// each may find the other's: a lock that goes a moment later must not refuse the game (both games
+// were refused so). A reader holding the file past the store's busy wait stands in for the other.
+TEST(SettingsStore, ALockHeldAMomentAtOpenIsWaitedOut) {
+  TempFolder dir;
+  const std::string path = dir.File("settings.db");
+  Log log;
+  {
+    auto first = SettingsStore::OpenFile(path, log);
+    first->SetInt("Coins", 400);
+  }
+  // The store opens in another process, as the other game would, once the reader holds the file
+  // (forked before the reader opens: a child would take the parent's open connections for its own).
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    char go = 0;
+    close(ready[1]);
+    if (read(ready[0], &go, 1) != 1) _exit(2);
+    Log childLog;
+    auto store = SettingsStore::OpenFile(path, childLog);
+    _exit(store->State() == SettingsStore::Keeping::Saving && store->GetInt("Coins") == 400 ? 0 : 1);
+  }
+  close(ready[0]);
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(write(ready[1], "g", 1), 1);
+  close(ready[1]);
+  // Let go well after the store's first try has given up (its busy wait is 0.2 s).
+  poll(nullptr, 0, 400);
+  sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(reader);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a lock held for a moment refused the store";
+}
+
 // A save whose write-ahead log cannot be made (a read-only folder, a full disk) still shows the
 // saved profile; changes wait in memory and reach the file once it can be written.
 TEST(SettingsStore, AFileThatCannotBeWrittenIsReadAndWritingIsRetried) {

@@ -81,16 +81,16 @@ endif()
 # instead of both playing and one's progress silently overwriting the other's.
 set(shared ${CMAKE_CURRENT_BINARY_DIR}/shared-save.db)
 file(REMOVE ${shared} ${shared}-wal ${shared}-shm)
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/hold-save.txt "wait 100000\n")  # a few seconds of wall time
+# Seconds of wall time: longer than the second game tries to open (a second) before it gives way.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/hold-save.txt "wait 100000\nwait 100000\nwait 100000\nwait 100000\n")
 # A save played on before, as a player's is.
 execute_process(COMMAND ${HEDGEROW} play --save ${shared} --script ${CMAKE_CURRENT_BINARY_DIR}/first-frame.txt
                 OUTPUT_QUIET ERROR_QUIET)
-# Side by side (the first one's transcript is not piped into the second). The second starts a moment
-# later: two games opening in the very same instant can both be refused, which loses nothing but is
-# not what this case is about.
+# Side by side and started in the same instant (the first one's transcript is not piped into the
+# second): exactly one of them plays.
 execute_process(COMMAND sh -c "exec \"$0\" play --save \"$1\" --script \"$2\" > /dev/null" ${HEDGEROW} ${shared}
                         ${CMAKE_CURRENT_BINARY_DIR}/hold-save.txt
-                COMMAND sh -c "sleep 0.5; exec \"$0\" play --save \"$1\" --script \"$2\"" ${HEDGEROW} ${shared}
+                COMMAND sh -c "exec \"$0\" play --save \"$1\" --script \"$2\"" ${HEDGEROW} ${shared}
                         ${CMAKE_CURRENT_BINARY_DIR}/hold-save.txt
                 OUTPUT_QUIET ERROR_VARIABLE err RESULTS_VARIABLE codes)
 list(SORT codes)
