@@ -234,7 +234,9 @@ void Runner::Fail(const std::string& where, const std::string& message) {
 bool Runner::Boot() {
   std::string first = engine_->GetContent().SceneName(0);
   if (first.empty() || !engine_->LoadScene(first)) {
-    Fail("boot", "the content has no first scene to start");
+    const Content& content = engine_->GetContent();
+    Fail("boot", content.HasFolder() ? "the content folder " + content.Root() + " has no first scene to start"
+                                     : "no content folder was given");
     return false;
   }
   StepFrames(1);

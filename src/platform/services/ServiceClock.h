@@ -25,7 +25,7 @@ class ServiceClock {
   double Epoch() const { return epoch_.load(); }
   void SetEpoch(double utcSeconds) { epoch_.store(utcSeconds); }
 
-  // Refreshes the value other threads see; Services::Tick calls it every frame.
+  // Refreshes the value other threads see; StandInServices::Tick calls it every frame.
   void Sample() const;
 
   // "2024-01-01T00:02:00Z", with milliseconds when the time has a fraction.

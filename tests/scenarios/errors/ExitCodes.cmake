@@ -33,6 +33,13 @@ foreach(line
   endif()
 endforeach()
 
+# A content folder without the game names the folder.
+execute_process(COMMAND ${HEDGEROW} play --fresh --content ${CMAKE_CURRENT_BINARY_DIR}/no-such-content
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 1 OR NOT "${out}${err}" MATCHES "content folder [^\n]*no-such-content has no first scene")
+  message(FATAL_ERROR "a missing content folder: exit ${rc}, expected 1 naming the folder\n${out}${err}")
+endif()
+
 # A save file that is not a store is set aside, with a line saying so, and the game starts afresh
 # on a new profile in its place.
 set(save ${CMAKE_CURRENT_BINARY_DIR}/corrupt-save.db)
