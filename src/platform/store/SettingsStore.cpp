@@ -296,16 +296,18 @@ SettingsStore::ConnectResult SettingsStore::CheckSchema(std::string& reason) {
       reason = "unknown store version " + std::to_string(version);
       return ConnectResult::NotAStore;
     }
-    std::string check;
-    // The full check: the quick one misses rows out of key order, on which later writes can be
-    // acknowledged and lost. The store is a few pages, so this costs next to nothing.
-    if (QueryText(db_, "PRAGMA integrity_check(1)", check) != SQLITE_OK) return failed("checking the file");
-    if (check != "ok") {
-      for (char& c : check)
-        if (c == '\n') c = ' ';  // keep the log line on one line
-      reason = "damaged: " + check;
-      return ConnectResult::NotAStore;
-    }
+  }
+  std::string check;
+  // The full check: the quick one misses rows out of key order, on which later writes can be
+  // acknowledged and lost. A file that looks new is checked too: a damaged header (a free list
+  // pointing past the end) would make the writes on it lost at the next open. The store is a few
+  // pages, so this costs next to nothing.
+  if (QueryText(db_, "PRAGMA integrity_check(1)", check) != SQLITE_OK) return failed("checking the file");
+  if (check != "ok") {
+    for (char& c : check)
+      if (c == '\n') c = ' ';  // keep the log line on one line
+    reason = "damaged: " + check;
+    return ConnectResult::NotAStore;
   }
 
   std::string mode;

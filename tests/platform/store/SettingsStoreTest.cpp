@@ -490,6 +490,15 @@ TEST(SettingsStore, MovesAsideAFileThatIsNotAStore) {
          WriteBytes(p, bytes);
        },
        ".corrupt-1"},
+      {"empty file whose header points its free list past the end",
+       [](const std::string& p) {
+         RunSql(p, "CREATE TABLE t(x); DROP TABLE t;");  // no table, no marker: it looks new
+         std::string bytes = ReadBytes(p);
+         ASSERT_GE(bytes.size(), 40u);
+         bytes.replace(32, 8, std::string("\x00\x07\x30\x00\x00\x00\x00\x00", 8));
+         WriteBytes(p, bytes);
+       },
+       ".corrupt-1"},
       {"store with a damaged header and frames still in its WAL",
        [](const std::string& p) {
          {
