@@ -183,7 +183,9 @@ Json Content::ReadRecords(const std::string& name) const {
 
 bool Content::HasTemplate(const std::string& name) const {
   if (!ValidName(name)) return false;
-  return memoryTemplates_.count(name) ||
+  // A template read once is kept as read (its file was checked then), so a scene of thousands of
+  // instances asks the file system once.
+  return memoryTemplates_.count(name) || templateCache_.count(name) ||
          (HasFolder() && fs::is_regular_file(TemplateFile(name)) && IsInside(root_, TemplateFile(name)));
 }
 
@@ -205,9 +207,11 @@ Json Content::ReadScene(const std::string& name) const {
   return ReadFile("scene", SceneFile(name), memoryScenes_, name);
 }
 
-const Json& Content::ReadTemplate(const std::string& name) {
+const Json& Content::ReadTemplate(const std::string& name) { return *TemplateDocument(name); }
+
+std::shared_ptr<const Json> Content::TemplateDocument(const std::string& name) {
   if (auto it = templateCache_.find(name); it != templateCache_.end()) return it->second;
-  Json doc = ReadFile("template", TemplateFile(name), memoryTemplates_, name);
+  auto doc = std::make_shared<const Json>(ReadFile("template", TemplateFile(name), memoryTemplates_, name));
   return templateCache_.emplace(name, std::move(doc)).first->second;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ class Content {
   bool HasTemplate(const std::string& name) const;
   Json ReadScene(const std::string& name) const;      // throws ContentError
   const Json& ReadTemplate(const std::string& name);  // cached; throws ContentError
+  // The same document, shared: it outlives a later AddTemplate of that name.
+  std::shared_ptr<const Json> TemplateDocument(const std::string& name);
   std::string SceneFile(const std::string& name) const;
   std::string TemplateFile(const std::string& name) const;
   // Record sets shared by several scenes (records/NAME.json).
@@ -54,7 +57,7 @@ class Content {
   std::string root_;
   std::vector<std::string> catalogue_;
   std::map<std::string, std::string> memoryScenes_, memoryTemplates_, memoryRecords_;
-  std::map<std::string, Json> templateCache_;
+  std::map<std::string, std::shared_ptr<const Json>> templateCache_;
 };
 
 }  // namespace hedgerow

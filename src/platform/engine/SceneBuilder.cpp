@@ -191,8 +191,9 @@ void SceneBuilder::BuildEntry(const Json& j, GameObject* parent, std::vector<Pen
     for (size_t k = 0; k < (many ? body.size() : 1); ++k) {
       std::unique_ptr<PointerScope> ks;
       if (many) ks = std::make_unique<PointerScope>(*this, std::to_string(k));
-      keepAlive_.push_back(Repeat::Fill(many ? body[k] : body, var, items[i], i, first, *this));
-      const Json& filled = keepAlive_.back();
+      keepAlive_.push_back(
+          std::make_shared<const Json>(Repeat::Fill(many ? body[k] : body, var, items[i], i, first, *this)));
+      const Json& filled = *keepAlive_.back();
       if (Repeat::IsObjectRepeat(filled)) {
         BuildEntry(filled, parent, pending, frame, base, out);
       } else {
@@ -249,8 +250,8 @@ std::unique_ptr<GameObject> SceneBuilder::BuildTemplateObject(const std::string&
   if (depth > kMaxTemplateDepth) Fail("templates nest too deep (a template contains itself?) at \"" + name + "\"");
   Content& content = engine_.GetContent();
   if (!Content::ValidName(name) || !content.HasTemplate(name)) Fail("unknown template \"" + name + "\"");
-  keepAlive_.push_back(content.ReadTemplate(name));
-  const Json& doc = keepAlive_.back();
+  keepAlive_.push_back(content.TemplateDocument(name));
+  const Json& doc = *keepAlive_.back();
   size_t saved = current_;
   std::string savedFile = this->file, savedPointer = pointer;
   frames_.push_back({content.TemplateFile(name), {}, true, {}, 0});

@@ -109,9 +109,10 @@ class SceneBuilder : public LoadContext {
   std::vector<Frame> frames_;
   size_t current_ = 0;
   size_t templateDepth_ = 0;
-  size_t objectDepth_ = 0;      // objects being built, one inside the other, across templates
-  size_t objectCount_ = 0;      // objects made by this build so far
-  std::deque<Json> keepAlive_;  // template documents and filled repeats the pending fields point into
+  size_t objectDepth_ = 0;  // objects being built, one inside the other, across templates
+  size_t objectCount_ = 0;  // objects made by this build so far
+  // Template documents and filled repeats the pending fields point into.
+  std::deque<std::shared_ptr<const Json>> keepAlive_;
   RecordSets records_;
   std::map<std::string, Source> recordSources_;
   static constexpr size_t kNoScene = static_cast<size_t>(-1);
