@@ -16,7 +16,7 @@ const char* kPointSource = "(point)";
 namespace {
 // The journal keeps every sound of the run; room for a long mission's worth up front, so that a
 // steady frame does not pay for its regrowth.
-constexpr size_t kJournalRoom = 4096;
+constexpr size_t kJournalRoom = kHistoryLimit + 1;  // the most it holds before a trim: never regrown
 }  // namespace
 
 Audio::Audio(Engine& engine) : engine_(engine) {

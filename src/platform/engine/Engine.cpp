@@ -242,33 +242,57 @@ std::unique_ptr<GameObject> Engine::DetachFromOwner(GameObject& object) {
   return nullptr;
 }
 
+void Engine::IndexAdd(ObjectIndex& index, const std::string& key, GameObject& o, size_t GameObject::*slot) {
+  IndexList& list = index[key];
+  o.*slot = list.items.size();
+  list.items.push_back(&o);
+}
+
+void Engine::IndexRemove(ObjectIndex& index, const std::string& key, GameObject& o, size_t GameObject::*slot) {
+  auto it = index.find(key);
+  if (it == index.end()) return;
+  IndexList& list = it->second;
+  size_t at = o.*slot;
+  if (at >= list.items.size() || list.items[at] != &o) {
+    auto found = std::find(list.items.begin(), list.items.end(), &o);
+    if (found == list.items.end()) return;
+    at = static_cast<size_t>(found - list.items.begin());
+  }
+  list.items[at] = nullptr;
+  if (++list.holes * 2 < list.items.size()) return;
+  size_t kept = 0;
+  for (GameObject* x : list.items)
+    if (x) {
+      x->*slot = kept;
+      list.items[kept++] = x;
+    }
+  list.items.resize(kept);
+  list.holes = 0;
+}
+
 void Engine::IndexTag(GameObject& o, const std::string& oldTag, bool wasIndexed) {
   ++activationVersion_;
   if (!wasIndexed) return;
-  auto& oldList = tags_[oldTag];
-  oldList.erase(std::remove(oldList.begin(), oldList.end(), &o), oldList.end());
-  tags_[o.tag_].push_back(&o);
+  IndexRemove(tags_, oldTag, o, &GameObject::tagSlot_);
+  IndexAdd(tags_, o.tag_, o, &GameObject::tagSlot_);
 }
 
 void Engine::IndexName(GameObject& o, const std::string& oldName, bool wasIndexed) {
   ++activationVersion_;
   if (!wasIndexed) return;
-  auto& oldList = names_[oldName];
-  oldList.erase(std::remove(oldList.begin(), oldList.end(), &o), oldList.end());
-  names_[o.name_].push_back(&o);
+  IndexRemove(names_, oldName, o, &GameObject::nameSlot_);
+  IndexAdd(names_, o.name_, o, &GameObject::nameSlot_);
 }
 
 void Engine::IndexSubtree(GameObject& root, bool add) {
   root.VisitSubtree([&](GameObject& o) {
     o.inScene_ = add;
-    auto& list = tags_[o.tag_];
-    auto& named = names_[o.name_];
     if (add) {
-      list.push_back(&o);
-      named.push_back(&o);
+      IndexAdd(tags_, o.tag_, o, &GameObject::tagSlot_);
+      IndexAdd(names_, o.name_, o, &GameObject::nameSlot_);
     } else {
-      list.erase(std::remove(list.begin(), list.end(), &o), list.end());
-      named.erase(std::remove(named.begin(), named.end(), &o), named.end());
+      IndexRemove(tags_, o.tag_, o, &GameObject::tagSlot_);
+      IndexRemove(names_, o.name_, o, &GameObject::nameSlot_);
     }
   });
 }
@@ -416,8 +440,8 @@ GameObject* Engine::Find(const std::string& nameOrPath) const {
   GameObject* only = nullptr;
   int live = 0;
   if (auto it = names_.find(nameOrPath); it != names_.end())
-    for (GameObject* o : it->second)
-      if (o->activeInHierarchy_ && !o->destroying_ && live++ == 0) only = o;
+    for (GameObject* o : it->second.items)
+      if (o && o->activeInHierarchy_ && !o->destroying_ && live++ == 0) only = o;
   if (live <= 1) return only;
   GameObject* found = nullptr;
   for (auto& root : roots_) {
@@ -434,8 +458,8 @@ GameObject* Engine::Find(const std::string& nameOrPath) const {
 GameObject* Engine::FindWithTag(const std::string& tag) const {
   auto it = tags_.find(tag);
   if (it == tags_.end()) return nullptr;
-  for (GameObject* o : it->second)
-    if (o->activeInHierarchy_ && !o->destroying_) return o;
+  for (GameObject* o : it->second.items)
+    if (o && o->activeInHierarchy_ && !o->destroying_) return o;
   return nullptr;
 }
 
@@ -443,8 +467,8 @@ std::vector<GameObject*> Engine::FindAllWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
   auto it = tags_.find(tag);
   if (it == tags_.end()) return out;
-  for (GameObject* o : it->second)
-    if (o->activeInHierarchy_ && !o->destroying_) out.push_back(o);
+  for (GameObject* o : it->second.items)
+    if (o && o->activeInHierarchy_ && !o->destroying_) out.push_back(o);
   return out;
 }
 
@@ -662,9 +686,8 @@ void Engine::ScheduleWait(RoutineEntry& e) {
     child->status = std::allocate_shared<RoutineStatus>(PoolAllocator<RoutineStatus>());
     child->parent = &e;
     RoutineEntry& c = *child;
-    // The parent now waits on the child's status.
-    auto status = c.status;
-    wait.predicate = [status] { return status->done; };
+    // The parent now waits on the child's status (a copy of the pointer, so nothing is allocated).
+    e.child = c.status;
     routines_.push_back(std::move(child));
     Resume(c);
   }
@@ -692,8 +715,11 @@ void Engine::RunRoutines() {
         due = time_.realTime + kTimeEpsilon >= e.deadline;
         break;
       case WaitKind::Until:
-      case WaitKind::Child:
         due = !wait.predicate || wait.predicate();
+        break;
+      case WaitKind::Child:
+        due = !e.child || e.child->done;
+        if (due) e.child.reset();
         break;
     }
     if (due) Resume(e);

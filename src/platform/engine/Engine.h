@@ -173,6 +173,7 @@ class Engine {
     double deadline = 0.0;
     uint64_t frame = 0;
     RoutineEntry* parent = nullptr;
+    std::shared_ptr<RoutineStatus> child;  // the nested routine this one waits for
     bool running = false;
     bool stopped = false;
   };
@@ -241,8 +242,17 @@ class Engine {
   int sceneIndex_ = -1;
   uint64_t objectsCreated_ = 0;  // numbers the objects in the order they are made
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::unordered_map<std::string, std::vector<GameObject*>> tags_;
-  std::unordered_map<std::string, std::vector<GameObject*>> names_;  // objects in the scene by name
+  // Objects of one name or tag in the order they joined. Removal leaves a hole (each object knows
+  // its slot), closed up once holes are half the list, so neither removal nor order costs a search.
+  struct IndexList {
+    std::vector<GameObject*> items;
+    size_t holes = 0;
+  };
+  using ObjectIndex = std::unordered_map<std::string, IndexList>;
+  static void IndexAdd(ObjectIndex& index, const std::string& key, GameObject& o, size_t GameObject::*slot);
+  static void IndexRemove(ObjectIndex& index, const std::string& key, GameObject& o, size_t GameObject::*slot);
+  ObjectIndex tags_;
+  ObjectIndex names_;  // objects in the scene by name
 
   std::vector<Ref<Component>> startQueue_;
   HookList frameList_, afterFrameList_, physicsList_;

@@ -145,6 +145,7 @@ class GameObject : public Trackable {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool inScene_ = false;
+  size_t nameSlot_ = 0, tagSlot_ = 0;  // places in the engine's name and tag indices
   bool destroying_ = false;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
