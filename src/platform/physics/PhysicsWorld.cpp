@@ -16,6 +16,38 @@ constexpr int kFlushRounds = 16;  // exits that cause exits: enough for any sane
 
 bool HasKey(const std::pair<uint64_t, uint64_t>& key, uint64_t id) { return key.first == id || key.second == id; }
 
+// Slack on the kept bounds before the exact test, so that rounding never drops a graze.
+constexpr float kBoundsSlack = 0.01f;
+
+// Whether the ray reaches the box within maxDistance (a box of NaNs is left to the exact test).
+bool RayMeets(const Vec3& origin, const Vec3& dir, float maxDistance, const Bounds& box) {
+  Bounds b = box.Expanded(kBoundsSlack);
+  float t0 = 0.0f, t1 = maxDistance;
+  for (int k = 0; k < 3; ++k) {
+    if (!(b.min[k] <= b.max[k])) return true;
+    if (dir[k] == 0.0f) {
+      if (origin[k] < b.min[k] || origin[k] > b.max[k]) return false;
+      continue;
+    }
+    float inv = 1.0f / dir[k];
+    float near = (b.min[k] - origin[k]) * inv, far = (b.max[k] - origin[k]) * inv;
+    if (near > far) std::swap(near, far);
+    t0 = std::max(t0, near);
+    t1 = std::min(t1, far);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+bool SphereMeets(const Vec3& center, float radius, const Bounds& box) {
+  if (!(radius >= 0.0f)) return true;  // a negative radius is left to the exact test
+  Bounds b = box.Expanded(kBoundsSlack);
+  for (int k = 0; k < 3; ++k)
+    if (!(b.min[k] <= b.max[k])) return true;
+  Vec3 nearest = glm::clamp(center, b.min, b.max);
+  return !(glm::length(center - nearest) > radius);
+}
+
 float ThinnestHalf(const Shape& s) {
   if (s.kind == Shape::Kind::Rounded) return s.radius;
   return std::min(s.half.x, std::min(s.half.y, s.half.z));
@@ -161,7 +193,7 @@ void PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float m
   if (glm::length(direction) < 1e-6f || !(maxDistance >= 0.0f)) return;
   Vec3 dir = glm::normalize(direction);
   for (Collider* c : colliders_) {
-    if (!Accepts(*c, layerMask, triggers)) continue;
+    if (!Accepts(*c, layerMask, triggers) || !RayMeets(origin, dir, maxDistance, c->WorldBounds())) continue;
     auto hit = c->WorldShape().Raycast(origin, dir, maxDistance);
     if (!hit) continue;
     out.push_back({c, &c->Object(), c->AttachedRigidbody(), origin + dir * hit->distance, hit->normal, hit->distance});
@@ -178,7 +210,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
   Collider* best = nullptr;
   ShapeHit bestHit;
   for (Collider* c : colliders_) {
-    if (!Accepts(*c, layerMask, triggers)) continue;
+    if (!Accepts(*c, layerMask, triggers) || !RayMeets(origin, dir, maxDistance, c->WorldBounds())) continue;
     auto hit = c->WorldShape().Raycast(origin, dir, maxDistance);
     if (hit && (!best || hit->distance < bestHit.distance)) {
       best = c;
@@ -194,7 +226,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
                                                    TriggerQuery triggers) const {
   std::vector<Collider*> out;
   for (Collider* c : colliders_)
-    if (Accepts(*c, layerMask, triggers) && c->WorldShape().OverlapsSphere(center, radius)) out.push_back(c);
+    if (Accepts(*c, layerMask, triggers) && SphereMeets(center, radius, c->WorldBounds()) &&
+        c->WorldShape().OverlapsSphere(center, radius))
+      out.push_back(c);
   return out;
 }
 
@@ -213,13 +247,27 @@ void PhysicsWorld::CollidersIn(const Bounds& bounds, TriggerQuery triggers, std:
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::BuildEntries() {
+  if (entriesMembers_ == members_ && entriesStructure_ == engine_.StructureVersion() &&
+      entries_.size() == colliders_.size()) {
+    // Nothing joined, left or moved between parents: the attachments and the bodies' lists hold.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      Entry& e = entries_[i];
+      e.shape = &e.collider->WorldShape();
+      e.bounds = e.collider->WorldBounds();
+      e.trigger = e.collider->IsTrigger();
+      entryBounds_[i] = e.bounds;
+    }
+    return;
+  }
+  entriesMembers_ = members_;
+  entriesStructure_ = engine_.StructureVersion();
   entries_.clear();
   entryBounds_.clear();
   moving_.clear();
   for (Collider* c : colliders_) {
-    Shape s = c->WorldShape();
-    Bounds b = s.GetBounds();
-    entries_.push_back({c, c->id_, AttachmentOf(*c), s, b, c->IsTrigger()});
+    const Shape& s = c->WorldShape();
+    const Bounds& b = c->WorldBounds();
+    entries_.push_back({c, c->id_, AttachmentOf(*c), &s, b, c->IsTrigger()});
     entryBounds_.push_back(b);
     if (entries_.back().at.Moving()) moving_.push_back(entries_.size() - 1);
   }
@@ -234,6 +282,56 @@ void PhysicsWorld::BuildEntries() {
     if (entries_[i].at.body) ownList_[ownStart_[entries_[i].at.body->stepIndex_]++] = i;
   for (size_t i = ownStart_.size() - 1; i > 0; --i) ownStart_[i] = ownStart_[i - 1];
   ownStart_[0] = 0;
+  sweep_.clear();
+  wide_.clear();
+  for (size_t i = 0; i < entries_.size(); ++i) sweep_.push_back(static_cast<uint32_t>(i));
+}
+
+namespace {
+// Wider than this along x, an entry is tested against every mover rather than sorted in: one
+// floor or wall would otherwise widen every mover's window to the whole world.
+constexpr float kWideEntry = 8.0f;
+}  // namespace
+
+void PhysicsWorld::SortSweep() {
+  // The wide ones go back in, so that an entry that narrowed is sorted again.
+  sweep_.insert(sweep_.end(), wide_.begin(), wide_.end());
+  wide_.clear();
+  size_t kept = 0;
+  narrowWidth_ = 0.0f;
+  for (uint32_t i : sweep_) {
+    const Bounds& b = entryBounds_[i];
+    float width = b.max.x - b.min.x;
+    if (!(width <= kWideEntry)) {  // NaN bounds go with the wide ones, which are tested one by one
+      wide_.push_back(i);
+      continue;
+    }
+    narrowWidth_ = std::max(narrowWidth_, width);
+    sweep_[kept++] = i;
+  }
+  sweep_.resize(kept);
+  auto before = [&](uint32_t a, uint32_t b) {
+    float x = entryBounds_[a].min.x, y = entryBounds_[b].min.x;
+    return x < y || (x == y && a < b);
+  };
+  // Entries move little between steps, so the list is nearly sorted; a big shuffle is sorted whole.
+  size_t shifts = 0, limit = 8 * sweep_.size() + 64;
+  for (size_t i = 1; i < sweep_.size() && shifts <= limit; ++i)
+    for (size_t j = i; j > 0 && before(sweep_[j], sweep_[j - 1]); --j, ++shifts) std::swap(sweep_[j], sweep_[j - 1]);
+  if (shifts > limit) std::sort(sweep_.begin(), sweep_.end(), before);
+}
+
+template <class F>
+void PhysicsWorld::Sweep(float from, float to, F&& f) const {
+  for (uint32_t j : wide_) f(static_cast<size_t>(j));
+  float start = from - narrowWidth_;
+  auto it = std::lower_bound(sweep_.begin(), sweep_.end(), start,
+                             [&](uint32_t j, float x) { return entryBounds_[j].min.x < x; });
+  for (; it != sweep_.end(); ++it) {
+    const Bounds& b = entryBounds_[*it];
+    if (b.min.x > to) break;
+    if (b.max.x >= from) f(static_cast<size_t>(*it));
+  }
 }
 
 std::span<const size_t> PhysicsWorld::Own(const Rigidbody& b) const {
@@ -243,8 +341,8 @@ std::span<const size_t> PhysicsWorld::Own(const Rigidbody& b) const {
 
 void PhysicsWorld::Refresh(std::vector<Entry>& entries, std::span<const size_t> own) {
   for (size_t i : own) {
-    entries[i].shape = entries[i].collider->WorldShape();
-    entries[i].bounds = entries[i].shape.GetBounds();
+    entries[i].shape = &entries[i].collider->WorldShape();
+    entries[i].bounds = entries[i].collider->WorldBounds();
     entryBounds_[i] = entries[i].bounds;
   }
 }
@@ -308,12 +406,12 @@ Vec3 PhysicsWorld::LimitTravel(const Rigidbody& b, const Vec3& travel, const std
   for (size_t i : own) {
     const Entry& self = entries[i];
     if (self.trigger) continue;
-    float thin = ThinnestHalf(self.shape);
+    float thin = ThinnestHalf(*self.shape);
     if (length <= thin) continue;
-    Vec3 from = self.shape.kind == Shape::Kind::Rounded ? (self.shape.a + self.shape.b) * 0.5f : self.shape.center;
+    Vec3 from = self.shape->kind == Shape::Kind::Rounded ? (self.shape->a + self.shape->b) * 0.5f : self.shape->center;
     for (const Entry& other : entries) {
       if (other.trigger || other.at.body == &b || !CanCollide(*self.collider, *other.collider)) continue;
-      auto hit = other.shape.Raycast(from, dir, length);
+      auto hit = other.shape->Raycast(from, dir, length);
       if (hit) allowed = std::min(allowed, std::max(0.0f, hit->distance - thin * 0.5f));
     }
   }
@@ -343,7 +441,7 @@ void PhysicsWorld::Resolve(Rigidbody& b, std::vector<Entry>& entries, std::span<
         const Entry& other = entries[j];
         if (other.trigger || other.at.body == &b) continue;
         if (!CanCollide(*entries[i].collider, *other.collider)) continue;
-        auto pen = Shape::Penetrate(entries[i].shape, other.shape);
+        auto pen = Shape::Penetrate(*entries[i].shape, *other.shape);
         if (!pen || pen->depth <= kMinDepth) continue;
         // Two free bodies share the correction; each takes its half on its own turn.
         float share = other.at.Dynamic() ? 0.5f : 1.0f;
@@ -386,24 +484,25 @@ void PhysicsWorld::UpdatePairs() {
   const std::vector<Entry>& entries = entries_;
   std::vector<std::pair<PairKey, PairState>>& current = current_;
   current.clear();
+  SortSweep();
   for (size_t i : moving_) {
     const Entry& ei = entries[i];
     // Wide enough for either kind of pair; the exact margin is tested below.
     Bounds reach = ei.bounds.Expanded(kContactGap);
-    for (size_t j = 0; j < entries.size(); ++j) {
-      if (!reach.Intersects(entryBounds_[j])) continue;
+    Sweep(reach.min.x, reach.max.x, [&](size_t j) {
+      if (!reach.Intersects(entryBounds_[j])) return;
       const Entry& ej = entries[j];
-      if (j == i || (ej.at.Moving() && j < i)) continue;  // a pair of two bodies is met once
-      if (ei.at.object == ej.at.object) continue;
+      if (j == i || (ej.at.Moving() && j < i)) return;  // a pair of two bodies is met once
+      if (ei.at.object == ej.at.object) return;
       bool trigger = ei.trigger || ej.trigger;
-      if (!trigger && !ei.at.Dynamic() && !ej.at.Dynamic()) continue;
+      if (!trigger && !ei.at.Dynamic() && !ej.at.Dynamic()) return;
       float margin = trigger ? 0.0f : kContactGap;
-      if (!ei.bounds.Expanded(margin).Intersects(ej.bounds)) continue;
-      if (!CanCollide(*ei.collider, *ej.collider)) continue;
+      if (!ei.bounds.Expanded(margin).Intersects(ej.bounds)) return;
+      if (!CanCollide(*ei.collider, *ej.collider)) return;
       const Entry& lo = ei.id < ej.id ? ei : ej;
       const Entry& hi = ei.id < ej.id ? ej : ei;
-      auto pen = Shape::Penetrate(lo.shape, hi.shape, margin);
-      if (!pen || (trigger && pen->depth <= 0.0f)) continue;
+      auto pen = Shape::Penetrate(*lo.shape, *hi.shape, margin);
+      if (!pen || (trigger && pen->depth <= 0.0f)) return;
       PairState p;
       p.a = lo.collider;
       p.b = hi.collider;
@@ -412,7 +511,7 @@ void PhysicsWorld::UpdatePairs() {
       p.normal = pen->normal;
       p.relativeVelocity = VelocityOf(lo.at) - VelocityOf(hi.at);
       current.emplace_back(PairKey{lo.id, hi.id}, std::move(p));
-    }
+    });
   }
   // Each pair is met once, so the keys are distinct.
   std::sort(current.begin(), current.end(), [](const auto& x, const auto& y) { return x.first < y.first; });

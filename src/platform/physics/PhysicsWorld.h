@@ -116,7 +116,7 @@ class PhysicsWorld : public EngineSystem {
     Collider* collider;
     uint64_t id;
     Attachment at;
-    Shape shape;
+    const Shape* shape;  // the collider's kept world shape; no game code runs while it is read
     Bounds bounds;
     bool trigger;
   };
@@ -151,6 +151,11 @@ class PhysicsWorld : public EngineSystem {
   static Vec3 VelocityOf(const Attachment& at);
   bool Accepts(const Collider& c, uint32_t layerMask, TriggerQuery triggers) const;
   void BuildEntries();
+  // Entries, in sweep order, whose bounds reach along x into [from, to] (the wide ones included).
+  template <class F>
+  void Sweep(float from, float to, F&& f) const;
+  // Brings the sweep order up to date with the entries' bounds (bodies moved since the last).
+  void SortSweep();
   // Indices of the entries that move with the body.
   std::span<const size_t> Own(const Rigidbody& b) const;
   void Refresh(std::vector<Entry>& entries, std::span<const size_t> own);
@@ -174,6 +179,14 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Entry> entries_;
   std::vector<Bounds> entryBounds_;  // entries_' bounds side by side, for the broad test
   std::vector<size_t> moving_;       // entries that move with a body or a mover
+  // The entries are kept while no collider or body joined or left and nothing was re-parented;
+  // each step then only takes up the colliders' kept shapes.
+  uint64_t entriesMembers_ = 0, entriesStructure_ = 0;
+  // Broad phase: the narrow entries sorted by the low x of their bounds (nearly sorted from one
+  // step to the next, so an insertion sort keeps it), and the few wide ones apart.
+  std::vector<uint32_t> sweep_;
+  std::vector<uint32_t> wide_;
+  float narrowWidth_ = 0.0f;  // the widest x extent among the sorted entries
   std::vector<size_t> ownStart_, ownList_;
   std::vector<std::pair<PairKey, PairState>> current_;
   std::vector<Event> events_;
