@@ -2,6 +2,7 @@
 // Field types that content files can set. Included by Component.h.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -105,6 +106,7 @@ struct FieldTraits<std::string> {
   static void Read(std::string& v, const Json& j, LoadContext& c) { v = ReadText(j, c, "expected a string"); }
   static void Write(const std::string& v, Json& out) { WriteText(out, v); }
   static void Hash(StateHasher& h, const std::string& v) { h.AddString(v); }
+  static std::string_view Bytes(const std::string& v) { return v; }
 };
 
 void ReadFloats(float* out, int n, const Json& j, LoadContext& c);
@@ -222,6 +224,7 @@ struct FieldTraits<TemplateRef> {
       WriteText(out, "template:" + v.name);
   }
   static void Hash(StateHasher& h, const TemplateRef& v) { h.AddString(v.name); }
+  static std::string_view Bytes(const TemplateRef& v) { return v.name; }
 };
 
 // {"target": "@path", "component": "Type", "operation": "Name", "argument": value}
@@ -268,6 +271,9 @@ struct FieldTraits<std::vector<X>> {
     h.AddWord(v.size());
     for (auto& x : v) HashValue(h, x);
   }
+  // Items held in place (numbers, vectors, references) lie in one block.
+  static std::string_view Bytes(const std::vector<X>& v) requires requires { FieldTraits<X>::kInPlace; }
+  { return {reinterpret_cast<const char*>(v.data()), v.size() * sizeof(X)}; }
 };
 
 // Plain data with its own static Reflect(TypeBuilder<S>&), written as a JSON object.

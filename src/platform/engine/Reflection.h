@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <typeinfo>
@@ -100,6 +101,9 @@ struct FieldInfo {
   // values that reach outside their owner (texts, lists).
   std::function<const void*(const void* owner)> address;
   size_t size = 0;
+  // For a value kept in one block elsewhere (a text's characters, a list of numbers or
+  // references): those bytes, so a state hash can compare them in place of hashing them.
+  std::function<std::string_view(const void* owner)> bytes;
 };
 
 struct OpInfo {
@@ -171,6 +175,8 @@ class TypeBuilder {
       f.address = [member](const void* owner) -> const void* { return &(Self(const_cast<void*>(owner)).*member); };
       f.size = sizeof(F);
     }
+    if constexpr (requires(const F& v) { FieldTraits<F>::Bytes(v); })
+      f.bytes = [member](const void* owner) { return FieldTraits<F>::Bytes(Self(const_cast<void*>(owner)).*member); };
     Replace(info_.fields, std::move(f));
     return *this;
   }
@@ -191,6 +197,8 @@ class TypeBuilder {
       f.address = [member](const void* owner) -> const void* { return &(Self(const_cast<void*>(owner)).*member); };
       f.size = sizeof(F);
     }
+    if constexpr (requires(const F& v) { FieldTraits<F>::Bytes(v); })
+      f.bytes = [member](const void* owner) { return FieldTraits<F>::Bytes(Self(const_cast<void*>(owner)).*member); };
     Replace(info_.state, std::move(f));
     return *this;
   }

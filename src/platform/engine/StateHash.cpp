@@ -224,7 +224,7 @@ const StateHashCache::Plan& StateHashCache::PlanFor(const Component& c) {
   for (auto* list : {&type.fields, &type.state})
     for (auto& f : *list) {
       if (!f.address) {
-        p.outside.push_back(&f);
+        (f.bytes ? p.blocks : p.deep).push_back(&f);
         continue;
       }
       p.inPlace.push_back(&f);
@@ -243,6 +243,7 @@ void StateHashCache::Rebuild(Engine& engine) {
   objects_.clear();
   components_.clear();
   shadow_.clear();
+  blocks_.clear();
   auto add = [&](auto&& self, GameObject& o, uint32_t depth) -> void {
     ObjectEntry entry{};
     entry.object = &o;
@@ -255,8 +256,10 @@ void StateHashCache::Rebuild(Engine& engine) {
     for (size_t i = 0; i < o.ComponentCount(); ++i) {
       Component* c = o.ComponentAt(i);
       const Plan& plan = PlanFor(*c);
-      components_.push_back({c, &plan, static_cast<uint32_t>(shadow_.size()), false, 0, 0});
+      components_.push_back(
+          {c, &plan, static_cast<uint32_t>(shadow_.size()), static_cast<uint32_t>(blocks_.size()), false, 0, 0, 0});
       shadow_.resize(shadow_.size() + (plan.end - plan.begin));
+      blocks_.resize(blocks_.size() + plan.blocks.size());
     }
     for (size_t i = 0; i < o.ChildCount(); ++i) self(self, *o.Child(i), depth + 1);
   };
@@ -314,11 +317,31 @@ bool StateHashCache::Update(ObjectEntry& e, bool all, bool names) {
         }
       }
     }
-    if (!p.outside.empty()) {
+    if (!p.blocks.empty()) {
+      bool differ = all;
+      for (size_t k = 0; k < p.blocks.size(); ++k) {
+        const std::string_view now = p.blocks[k]->bytes(c);
+        std::string& copy = blocks_[ce.firstBlock + k];
+        if (differ || now.size() != copy.size() ||
+            (!now.empty() && std::memcmp(now.data(), copy.data(), now.size()) != 0)) {
+          copy.assign(now);
+          differ = true;
+        }
+      }
+      if (differ) {
+        StateHasher v;
+        for (const FieldInfo* f : p.blocks) f->hash(c, v);
+        if (all || v.Value() != ce.blocks) {
+          ce.blocks = v.Value();
+          changed = true;
+        }
+      }
+    }
+    if (!p.deep.empty()) {
       StateHasher v;
-      for (const FieldInfo* f : p.outside) f->hash(c, v);
-      if (all || v.Value() != ce.outside) {
-        ce.outside = v.Value();
+      for (const FieldInfo* f : p.deep) f->hash(c, v);
+      if (all || v.Value() != ce.deep) {
+        ce.deep = v.Value();
         changed = true;
       }
     }
@@ -340,7 +363,8 @@ bool StateHashCache::Update(ObjectEntry& e, bool all, bool names) {
     h.AddWord(ce.plan->name);
     h.AddBool(ce.enabled);
     h.AddWord(ce.inPlace);
-    h.AddWord(ce.outside);
+    h.AddWord(ce.blocks);
+    h.AddWord(ce.deep);
   }
   e.hash = h.Value();
   return true;

@@ -41,9 +41,11 @@ using SharedStateHash = std::function<void(StateHasher&)>;
 // creation numbers rather than paths): equal states hash equal in every run and on every machine.
 //
 // Meant to be asked once a frame: it keeps each component's last hash with a copy of the bytes
-// its numbers, flags and references live in, and each object's with its transform and activity,
-// and hashes again only what compares different, so a value changed by any means is seen. Texts
-// and lists, which live outside their owner, are hashed every time. The hierarchy's order is
+// its numbers, flags and references live in, and of the characters of its texts and the items of
+// its lists of such values, and each object's with its transform and activity, and hashes again
+// only what compares different, so a value changed by any means is seen. Values of other kinds
+// (bindings, lists of structures) are hashed every time. References compare by their pointers:
+// every component is hashed again when anything was destroyed. The hierarchy's order is
 // taken again when the engine's structure version moves (and when a count of children or
 // components shows it should have), names and tags when its activation version does.
 class StateHashCache {
@@ -54,7 +56,7 @@ class StateHashCache {
   struct Plan {
     uint64_t name = 0;            // the type's name, hashed
     uint32_t begin = 0, end = 0;  // the bytes (offsets in the component) the in-place values lie in
-    std::vector<const FieldInfo*> inPlace, outside;
+    std::vector<const FieldInfo*> inPlace, blocks, deep;  // by where their values are kept
   };
   struct Record {  // an object's own values, compared byte for byte
     Vec3 position;
@@ -69,10 +71,12 @@ class StateHashCache {
   struct ComponentEntry {
     Component* component;
     const Plan* plan;
-    uint32_t shadow;  // where the copy of its in-place bytes starts in shadow_
+    uint32_t shadow;      // where the copy of its in-place bytes starts in shadow_
+    uint32_t firstBlock;  // its first copy of a block of bytes in blocks_
     bool enabled;
     uint64_t inPlace;  // hash of the in-place values
-    uint64_t outside;  // of the others
+    uint64_t blocks;   // of those kept in a block of their own
+    uint64_t deep;     // of the others
   };
   struct ObjectEntry {
     GameObject* object;
@@ -90,6 +94,7 @@ class StateHashCache {
   std::vector<ObjectEntry> objects_;
   std::vector<ComponentEntry> components_;
   std::vector<unsigned char> shadow_;
+  std::vector<std::string> blocks_;
   bool built_ = false;
   uint64_t structure_ = 0, activation_ = 0;
   size_t roots_ = 0;

@@ -18,6 +18,7 @@ struct MaterialRef {
 template <>
 struct FieldTraits<MaterialRef> {
   static void Hash(StateHasher& h, const MaterialRef& v) { h.AddString(v.name); }
+  static std::string_view Bytes(const MaterialRef& v) { return v.name; }
   static const char* Name() { return "material"; }
   static void Read(MaterialRef& v, const Json& j, LoadContext& c) {
     if (IsNull(j)) {
