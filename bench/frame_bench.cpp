@@ -1,20 +1,16 @@
 // Cost of one engine frame over a large scene, against the same work as a bare loop of virtual calls.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/engine/Engine.h"
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 constexpr int kObjects = 10000;
 constexpr double kFrame = 1.0 / 60.0;
@@ -69,13 +65,14 @@ void BM_EngineFrame(benchmark::State& state) {
     o->AddComponent<Inert>();
   }
   for (int i = 0; i < 3; ++i) engine.Step(kFrame);  // past every first frame
-  long before = allocations.load();
+  uint64_t before = hedgerow::runner::AllocationCount();
   long frames = 0;
   for (auto _ : state) {
     engine.Step(kFrame);
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] =
+      static_cast<double>(hedgerow::runner::AllocationCount() - before) / static_cast<double>(frames);
   benchmark::DoNotOptimize(tickers[0]);
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
@@ -105,19 +102,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 }  // namespace
-
-// Counts every allocation, to show that a steady frame makes none. The replacement pair is
-// malloc/free, which the compiler cannot see through.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -7,22 +7,19 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "core/Constants.h"
 #include "game/RegisterGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/motion/PathMover.h"
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kAlarmFrame = 60;
@@ -98,13 +95,13 @@ Result Run(int n, int frames) {
       if (auto* m = engine.Root(i)->GetComponent<hedgerow::PathMover>()) (m->IsPaused() ? paused : moving) += 1;
   };
   Clock::duration spent{};
-  long allocated = 0;
+  uint64_t allocated = 0;
   for (int f = 0; f < frames; ++f) {
-    long before = allocations.load();
+    uint64_t before = hedgerow::runner::AllocationCount();
     auto t = Clock::now();
     engine.Step(kFrame);
     spent += Clock::now() - t;
-    allocated += allocations.load() - before;
+    allocated += hedgerow::runner::AllocationCount() - before;
     if (f % 30 == 0) look();
   }
   r.frameUs = Millis(spent) * 1000.0 / frames;
@@ -118,18 +115,6 @@ Result Run(int n, int frames) {
 }
 
 }  // namespace
-
-// Counts every allocation, to show what a steady frame makes.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 int main(int argc, char** argv) {
   int frames = 600;
