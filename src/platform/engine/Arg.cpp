@@ -55,9 +55,9 @@ std::string Arg::ToString() const {
     case ArgKind::String:
       return s;
     case ArgKind::Object:
-      return object ? "@" + object->Path() : "null";
+      return object ? std::string("@").append(object->Path()) : "null";
     case ArgKind::Component:
-      return component ? "@" + ComponentPath(component.Get()) : "null";
+      return component ? std::string("@").append(ComponentPath(component.Get())) : "null";
   }
   return "";
 }

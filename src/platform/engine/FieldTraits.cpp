@@ -114,7 +114,7 @@ void WriteComponentRef(const Component* component, Json& out) {
   if (!component)
     out = nullptr;
   else
-    out = "@" + ComponentPath(component);
+    out = std::string("@").append(ComponentPath(component));
 }
 
 void ReadFloats(float* out, int n, const Json& j, LoadContext& c) {
@@ -169,7 +169,7 @@ void FieldTraits<Ref<GameObject>>::Write(const Ref<GameObject>& v, Json& out) {
   if (!v)
     out = nullptr;
   else
-    out = "@" + ObjectPath(v.Get());
+    out = std::string("@").append(ObjectPath(v.Get()));
 }
 
 void FieldTraits<TemplateRef>::Read(TemplateRef& v, const Json& j, LoadContext& c) {
