@@ -201,6 +201,7 @@ std::vector<json> ReadTrace(const std::string& path) {
   std::string line;
   char buffer[1 << 16];
   int number = 0;
+  size_t lastKey = SIZE_MAX;  // the record of the keyframe before, whole again
   auto take = [&] {
     ++number;
     if (line.empty()) return;
@@ -209,6 +210,28 @@ std::vector<json> ReadTrace(const std::string& path) {
       gzclose(in);
       throw std::runtime_error(fmt::format("{}:{}: not a trace record", path, number));
     }
+    if (j.contains("key") && !j.contains("state")) {
+      static const json none;
+      const json& changed = j.contains("changed") ? j["changed"] : none;
+      const json& gone = j.contains("gone") ? j["gone"] : none;
+      const char* fault = lastKey == SIZE_MAX    ? "a keyframe of changes without a keyframe before it"
+                          : !changed.is_object() ? "a keyframe without \"state\" or \"changed\""
+                          : !gone.is_array()     ? "a keyframe whose \"gone\" is not a list"
+                                                 : nullptr;
+      for (auto& owner : gone)
+        if (!fault && !owner.is_string()) fault = "a keyframe whose \"gone\" names a non-text";
+      if (fault) {
+        gzclose(in);
+        throw std::runtime_error(fmt::format("{}:{}: {}", path, number, fault));
+      }
+      json state = records[lastKey]["state"];
+      for (auto& owner : gone) state.erase(owner.get<std::string>());
+      for (auto& [owner, fields] : changed.items()) state[owner] = fields;
+      j.erase("changed");
+      j.erase("gone");
+      j["state"] = std::move(state);
+    }
+    if (j.contains("key")) lastKey = records.size();
     records.push_back(std::move(j));
     line.clear();
   };
@@ -227,7 +250,7 @@ std::vector<json> ReadTrace(const std::string& path) {
     throw std::runtime_error(fmt::format("{}: the trace is damaged after line {}", path, number));
   if (records.empty() || records[0].value("trace", "") != "hedgerow")
     throw std::runtime_error(path + ": not a hedgerow trace (no header)");
-  if (records[0].value("format", 0) != kTraceFormat)
+  if (int format = records[0].value("format", 0); format != kTraceFormat && format != 1)
     throw std::runtime_error(fmt::format("{}: trace format {} is not the format {} this program reads", path,
                                          records[0].value("format", 0), kTraceFormat));
   return records;
@@ -395,8 +418,23 @@ void TraceWriter::Died(const Actor& a) {
         {{"who", o ? o->Path() : std::to_string(a.id)}, {"actor", a.id}, {"at", json::array({a.x, a.y, a.z})}}}});
 }
 
+// Most owners keep their values from one keyframe to the next (a whole state is several hundred
+// kilobytes): only the ones that differ are written.
 void TraceWriter::Keyframe(uint64_t frame) {
-  Write({{"key", frame}, {"state", CaptureState(engine_, SharedGameState())}});
+  json state = CaptureState(engine_, SharedGameState());
+  if (!keyState_.is_object()) {
+    Write({{"key", frame}, {"state", state}});
+  } else {
+    json changed = json::object(), gone = json::array();
+    for (auto& [owner, fields] : state.items()) {
+      auto before = keyState_.find(owner);
+      if (before == keyState_.end() || *before != fields) changed[owner] = fields;
+    }
+    for (auto& [owner, fields] : keyState_.items())
+      if (!state.contains(owner)) gone.push_back(owner);
+    Write({{"key", frame}, {"changed", std::move(changed)}, {"gone", std::move(gone)}});
+  }
+  keyState_ = std::move(state);
 }
 
 void TraceWriter::Frame() {

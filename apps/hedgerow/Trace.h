@@ -18,8 +18,11 @@ class TracingRules;
 // A trace file: gzip-compressed JSON lines. The first is the header (what a replay needs: the
 // script, seed, frame rate, the profile it started from, the content and program it ran on); then
 // actor declarations, one record per frame (times, time scale, state hash, what moved and what
-// happened) and now and then a keyframe holding the whole state; the last line closes it.
-inline constexpr int kTraceFormat = 1;
+// happened) and now and then a keyframe; the last line closes it. The first keyframe holds the
+// whole state ("state"); each later one only the owners whose values differ from the keyframe
+// before it ("changed") and those no longer there ("gone"), and ReadTrace puts the whole state
+// back in its place. Format 1 (every keyframe whole) is still read.
+inline constexpr int kTraceFormat = 2;
 
 // The program: its version and a hash of its executable, so a replay on another build says so.
 std::string ProgramVersion();
@@ -72,6 +75,7 @@ class TraceWriter {
   uint64_t keyEvery_;
   uint64_t lastFrame_ = 0;
   uint64_t lastKey_ = 0;
+  nlohmann::json keyState_;    // the state of the last keyframe, the one the next is written against
   Ref<GameObject> sceneRoot_;  // the first root of the scene last seen: a new one means a load
   nlohmann::json lastStore_;
   uint64_t storeRevision_ = 0;

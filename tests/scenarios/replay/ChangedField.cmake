@@ -46,3 +46,10 @@ string(FIND "${out}" "\n  Levels/Level10/Point4: position [5.0,0.0,62.0] -> [5.0
 if(at EQUAL -1)
   message(FATAL_ERROR "the replay's report does not name the moved point and its position:\n${out}")
 endif()
+# The keyframe compared is written as changes against the one before: rebuilt whole, it differs
+# from the replayed state in that one value only.
+string(REGEX MATCHALL "\n  [^\n]*" differences "${out}")
+list(LENGTH differences count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "the replay's report names ${count} differences, expected the moved point's alone:\n${out}")
+endif()
