@@ -39,15 +39,17 @@ Json Vec(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
 class JsonSink : public StateSink {
  public:
   void Owner(const std::string& owner) override { current = &out[owner]; }
-  void Field(std::string_view field, const Json& value) override { (*current)[std::string(field)] = Finite(value); }
-  static Json Finite(const Json& v) {
-    if (v.is_number_float()) return Canonical(v.get<double>());
-    if (v.is_array() || v.is_object()) {
-      Json copy = v;
-      for (auto& e : copy) e = Finite(e);
-      return copy;
-    }
-    return v;
+  void Field(std::string_view field, const Json& value) override {
+    Json& slot = (*current)[std::string(field)];
+    slot = value;
+    Finite(slot);
+  }
+  // In place: a copy per level of nesting made keyframes slow.
+  static void Finite(Json& v) {
+    if (v.is_number_float())
+      v = Canonical(v.get<double>());
+    else if (v.is_array() || v.is_object())
+      for (auto& e : v) Finite(e);
   }
   Json out = Json::object();
   Json* current = nullptr;
