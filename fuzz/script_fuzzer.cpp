@@ -1,8 +1,12 @@
 // A runner script from outside, played from the first scene. Lines that would only make the run
 // long (a wait of minutes, a long fight) are shortened, and an input stops once it has played its
-// frames: length is not what is being tried.
+// frames: length is not what is being tried. The scripts play on a content folder of their own
+// (fuzz/content: a small menu and a field, placed from the shipped templates): building a shipped
+// scene costs a hundred scripts, and the scene target fuzzes those already.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -52,11 +56,22 @@ void Boot(Played& played) {
   options.fresh = true;
   options.seed = 7;
   options.json = true;  // the stricter transcript: every line must come out as valid JSON
+  options.contentDir = HEDGEROW_FUZZ_CONTENT_DIR;
   played.runner = std::make_unique<Runner>(options, sink);
   AddGameCommands(*played.runner);
   AddAimingCommands(*played.runner);
   played.runner->AddFrameObserver([&played] { ++played.frames; });
-  played.runner->GetEngine().GetContent().AddScene(kBlank, R"({"objects": []})");
+  hedgerow::Content& content = played.runner->GetEngine().GetContent();
+  content.AddScene(kBlank, R"({"objects": []})");
+  // The shipped templates, so that the small scenes place the game's own player and soldier.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(HEDGEROW_CONTENT_DIR) + "/templates", ec)) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream file(entry.path());
+    std::stringstream text;
+    text << file.rdbuf();
+    content.AddTemplate(entry.path().stem().string(), text.str());
+  }
   if (!played.runner->Boot()) hedgerow::fuzz::Broken("the shipped game did not boot");
 }
 

@@ -5,9 +5,27 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "platform/store/SettingsStore.h"
+
+// SQLite's own memory, set up once before its first connection: no lookaside arena and the page
+// cache in one buffer. Otherwise each of an input's three connections takes both from malloc, and
+// under AddressSanitizer (which fills and quarantines every block) that was a tenth of an input.
+// SQLite is not built with the sanitizers, so they see no more or less of it: the store's SQL, its
+// files and its checks are unchanged.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static constexpr int kPageBytes = 65536 + 512;  // the largest page, with room for the cache's header
+  static constexpr int kPages = 32;
+  static std::vector<unsigned char> pages(static_cast<size_t>(kPageBytes) * kPages);
+  sqlite3_shutdown();
+  sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+  sqlite3_config(SQLITE_CONFIG_PAGECACHE, pages.data(), kPageBytes, kPages);
+  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  sqlite3_initialize();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace hedgerow;
