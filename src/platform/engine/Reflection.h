@@ -167,16 +167,7 @@ class TypeBuilder {
     f.read = [member](void* owner, const Json& j, LoadContext& ctx) {
       FieldTraits<F>::Read(Self(owner).*member, j, ctx);
     };
-    f.write = [member](const void* owner, Json& out) {
-      FieldTraits<F>::Write(Self(const_cast<void*>(owner)).*member, out);
-    };
-    f.hash = [member](const void* owner, StateHasher& h) { HashValue(h, Self(const_cast<void*>(owner)).*member); };
-    if constexpr (requires { FieldTraits<F>::kInPlace; }) {
-      f.address = [member](const void* owner) -> const void* { return &(Self(const_cast<void*>(owner)).*member); };
-      f.size = sizeof(F);
-    }
-    if constexpr (requires(const F& v) { FieldTraits<F>::Bytes(v); })
-      f.bytes = [member](const void* owner) { return FieldTraits<F>::Bytes(Self(const_cast<void*>(owner)).*member); };
+    Describe(f, member);
     Replace(info_.fields, std::move(f));
     return *this;
   }
@@ -189,16 +180,7 @@ class TypeBuilder {
     FieldInfo f;
     f.name = name;
     f.typeName = FieldTraits<F>::Name();
-    f.write = [member](const void* owner, Json& out) {
-      FieldTraits<F>::Write(Self(const_cast<void*>(owner)).*member, out);
-    };
-    f.hash = [member](const void* owner, StateHasher& h) { HashValue(h, Self(const_cast<void*>(owner)).*member); };
-    if constexpr (requires { FieldTraits<F>::kInPlace; }) {
-      f.address = [member](const void* owner) -> const void* { return &(Self(const_cast<void*>(owner)).*member); };
-      f.size = sizeof(F);
-    }
-    if constexpr (requires(const F& v) { FieldTraits<F>::Bytes(v); })
-      f.bytes = [member](const void* owner) { return FieldTraits<F>::Bytes(Self(const_cast<void*>(owner)).*member); };
+    Describe(f, member);
     Replace(info_.state, std::move(f));
     return *this;
   }
@@ -249,6 +231,20 @@ class TypeBuilder {
   }
 
  private:
+  // What a field and a private value have alike: how it is written, hashed and compared.
+  template <class C, class F>
+  static void Describe(FieldInfo& f, F C::*member) {
+    f.write = [member](const void* owner, Json& out) {
+      FieldTraits<F>::Write(Self(const_cast<void*>(owner)).*member, out);
+    };
+    f.hash = [member](const void* owner, StateHasher& h) { HashValue(h, Self(const_cast<void*>(owner)).*member); };
+    if constexpr (requires { FieldTraits<F>::kInPlace; }) {
+      f.address = [member](const void* owner) -> const void* { return &(Self(const_cast<void*>(owner)).*member); };
+      f.size = sizeof(F);
+    }
+    if constexpr (requires(const F& v) { FieldTraits<F>::Bytes(v); })
+      f.bytes = [member](const void* owner) { return FieldTraits<F>::Bytes(Self(const_cast<void*>(owner)).*member); };
+  }
   static T& Self(void* owner) {
     if constexpr (std::is_base_of_v<Component, T>)
       return static_cast<T&>(*static_cast<Component*>(owner));
