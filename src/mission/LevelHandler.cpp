@@ -62,18 +62,18 @@ void LevelHandler::Created() {
 void LevelHandler::FirstFrame() {
   instance = this;
   modeIndex = Constants::modeSelection_Index;
-  if (modeIndex > kLastMode || modeIndex < 0) return;
+  if (modeIndex > Mode::Last || modeIndex < 0) return;
   const int level = Constants::levelSelected;
 
   switch (modeIndex) {
-    case kSniperMode:
+    case Mode::Sniper:
       SniperSetUp(level);
       break;
-    case kFreeZombieMode:
+    case Mode::FreeZombie:
       SetActive(previousLevels, false);
       SetActive(freeZombieMode, true);
       break;
-    case kFreeCivilianMode:
+    case Mode::FreeCivilian:
       SetActive(previousLevels, false);
       SetActive(freeCivillianMode, true);
       break;
@@ -81,7 +81,7 @@ void LevelHandler::FirstFrame() {
       SoldierSetUp(level);
       break;
   }
-  if (modeIndex == kBikeMode || modeIndex == kCarMode) VehicleSetUp(level);
+  if (modeIndex == Mode::Bike || modeIndex == Mode::Car) VehicleSetUp(level);
 }
 
 void LevelHandler::SniperSetUp(int level) {
@@ -109,8 +109,8 @@ void LevelHandler::VehicleSetUp(int level) {
 }
 
 GameObject* LevelHandler::Vehicle() const {
-  if (modeIndex == kCarMode) return realCar.Get();
-  if (modeIndex == kBikeMode) return realBike.Get();
+  if (modeIndex == Mode::Car) return realCar.Get();
+  if (modeIndex == Mode::Bike) return realBike.Get();
   return nullptr;
 }
 
@@ -123,14 +123,14 @@ Routine LevelHandler::DisableFoot() {
   // Real time: the objective dialog holds the time scale at 0 while the ride is being set up.
   co_await WaitForSecondsRealtime(kFootHideDelay);
   SetAllActive(foot_Objects, false);
-  if (modeIndex == kBikeMode) SetAllActive(bike_Objects, true);
-  if (modeIndex == kCarMode) SetAllActive(car_Objects, true);
+  if (modeIndex == Mode::Bike) SetAllActive(bike_Objects, true);
+  if (modeIndex == Mode::Car) SetAllActive(car_Objects, true);
 }
 
 void LevelHandler::ResetPlayer() {
-  if (modeIndex > kLastMode) return;
+  if (modeIndex > Mode::Last) return;
   const int level = Constants::levelSelected;
-  const bool sniper = modeIndex == kSniperMode;
+  const bool sniper = modeIndex == Mode::Sniper;
   const auto& points = sniper ? sniperLevel_PlayerPos : playerPositions;
   if (!HasEntry(sniper ? "sniperLevel_PlayerPos" : "playerPositions", points.size(), level)) return;
   GameObject* start = points[level].Get();
@@ -148,7 +148,7 @@ void LevelHandler::SwitchToFoot() {
       player->SetRotation(heading);
     }
     if (playerCamera) playerCamera->SetRotation(heading);
-    SetAllActive(modeIndex == kCarMode ? car_Objects : bike_Objects, false);
+    SetAllActive(modeIndex == Mode::Car ? car_Objects : bike_Objects, false);
   }
   SetAllActive(foot_Objects, true);
   StartRoutine(EnableFootGun());

@@ -11,12 +11,6 @@ namespace hedgerow {
 // the player in the vehicle and later puts him back on foot where the vehicle stands. One scene.
 class LevelHandler : public Component {
  public:
-  static constexpr int kLastMode = Mode::Last;
-  static constexpr int kSniperMode = Mode::Sniper;
-  static constexpr int kFreeZombieMode = Mode::FreeZombie;
-  static constexpr int kFreeCivilianMode = Mode::FreeCivilian;
-  static constexpr int kBikeMode = Mode::Bike;
-  static constexpr int kCarMode = Mode::Car;
   static constexpr int kMissionRockets = 10;
   static constexpr double kFootHideDelay = 2.0;  // real seconds: on-foot play shows this long
   static constexpr double kFootGunDelay = 1.2;   // game seconds before the gun comes back

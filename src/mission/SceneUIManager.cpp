@@ -94,15 +94,15 @@ void SceneUIManager::StartMission() {
   if (Mode::IsFree(mode)) SetText(killCounterText, "0");  // no kill total in these modes
   if (mode != Mode::Night) SetActive(nightMode_BTN, false);
   if (ads) {
-    ads->HideNativeAds(kMenuNativePlace);
-    ads->HideNativeAds(kNativePlace);
+    ads->HideNativeAds(AdPlacement::MenuNative);
+    ads->HideNativeAds(AdPlacement::GameplayNative);
     ads->HideBanner();
   }
   reviveCalled = false;
   SetActive(objectiveDialogue, true);
   if (level > 0 && ads) {
-    ads->ShowBigBanner(kBigBannerPlace);
-    ads->ShowNativeAds(nativeAdObject.Get(), kNativePlace);
+    ads->ShowBigBanner(AdPlacement::GameplayBigBanner);
+    ads->ShowNativeAds(nativeAdObject.Get(), AdPlacement::GameplayNative);
   }
   engine.SetTimeScale(0.0);  // until the objective dialog's "Ok"
   Constants::killCounter = 0;
@@ -281,7 +281,7 @@ void SceneUIManager::Success() {
   for (const Ref<Text>* label : {&totalHeadShotsText, &totalKillText, &totalScoreText})
     SetText(*label, std::string(kCounterPrefix) + "0");
   SetActive(gameCompleteDialogue, true);
-  if (AdsManager* ads = Ads()) ads->ShowIntertititalAds(kOutcomeInterstitialPlace);
+  if (AdsManager* ads = Ads()) ads->ShowIntertititalAds(AdPlacement::OutcomeInterstitial);
   Unlock();
   LogEvent("_Completed", /*freeModeWords=*/false);
   if (AdsManager* ads = Ads()) ads->HideBanner();
@@ -376,7 +376,7 @@ void SceneUIManager::TimeScaleChange(float time) {
 
 Routine SceneUIManager::ShowSmallBannerLater() {
   co_await WaitForSeconds(kBannerDelay);
-  if (AdsManager* ads = Ads()) ads->ShowBanner(kSmallBannerPlace);
+  if (AdsManager* ads = Ads()) ads->ShowBanner(AdPlacement::GameplayBanner);
 }
 
 void SceneUIManager::Mute(Toggle* muteToggle) {
@@ -425,23 +425,23 @@ void SceneUIManager::showTargetDistanceIndicator(bool t) {
 
 void SceneUIManager::TransParent(bool t) { Constants::transparent = t; }
 
-void SceneUIManager::ShowBigBanner() { AdsUtility::showBigBanner(kBigBannerPlace); }
+void SceneUIManager::ShowBigBanner() { AdsUtility::showBigBanner(AdPlacement::GameplayBigBanner); }
 
 void SceneUIManager::HideBigBanner() {
-  if (AdsManager* ads = Ads()) ads->HideNativeAds(kNativePlace);
+  if (AdsManager* ads = Ads()) ads->HideNativeAds(AdPlacement::GameplayNative);
   AdsUtility::hideBigBanner();
 }
 
 void SceneUIManager::SkipTutorial() {
   if (AdsManager* ads = Ads()) {
-    ads->ShowBigBanner(kBigBannerPlace);
-    ads->ShowNativeAds(nativeAdObject.Get(), kNativePlace);
+    ads->ShowBigBanner(AdPlacement::GameplayBigBanner);
+    ads->ShowNativeAds(nativeAdObject.Get(), AdPlacement::GameplayNative);
   }
 }
 
 void SceneUIManager::Pause_Ad_Callback() {
-  AdsUtility::showBigBanner(kBigBannerPlace);
-  if (AdsManager* ads = Ads()) ads->ShowNativeAds(nativeAdObject.Get(), kNativePlace);
+  AdsUtility::showBigBanner(AdPlacement::GameplayBigBanner);
+  if (AdsManager* ads = Ads()) ads->ShowNativeAds(nativeAdObject.Get(), AdPlacement::GameplayNative);
 }
 
 void SceneUIManager::ShowInitWithIndex(int index) {
@@ -475,7 +475,7 @@ void SceneUIManager::ButtonPressed(Button* b) {
   if (name == "Pause") {
     if (ads) {
       ads->HideBanner();
-      ads->ShowIntertititalAds(kPauseInterstitialPlace);
+      ads->ShowIntertititalAds(AdPlacement::PauseInterstitial);
     }
     if (RemoteSwitchOn("Pause"))
       OpenAdLoading(false);
@@ -488,9 +488,9 @@ void SceneUIManager::ButtonPressed(Button* b) {
   }
   if (name == "Resume") {
     if (ads) {
-      ads->HideNativeAds(kNativePlace);
+      ads->HideNativeAds(AdPlacement::GameplayNative);
       ads->HideBanner();
-      ads->ShowBanner(kSmallBannerPlace);
+      ads->ShowBanner(AdPlacement::GameplayBanner);
     }
     if (audio) audio->ResumeBgMusic();
     SetActive(pauseDialogue, false);
@@ -499,14 +499,14 @@ void SceneUIManager::ButtonPressed(Button* b) {
   }
   // The result and failure screens' buttons leave the time scale to the next scene.
   if (name == "Restart") {
-    if (ads) ads->ShowIntertititalAds(kRestartInterstitialPlace);
+    if (ads) ads->ShowIntertititalAds(AdPlacement::RestartInterstitial);
     LogEvent("_Restart");
     engine.LoadScene(engine.ActiveSceneName());
   }
   if (name == "Next") {
     LogEvent("_Next", /*freeModeWords=*/false);
-    AdsUtility::showBigBanner(kBigBannerPlace);
-    if (ads) ads->ShowNativeAds(nativeAdObject.Get(), kNativePlace);
+    AdsUtility::showBigBanner(AdPlacement::GameplayBigBanner);
+    if (ads) ads->ShowNativeAds(nativeAdObject.Get(), AdPlacement::GameplayNative);
     SetActive(loading, true);
     Invoke("HideBigBanner", kNextHideBigBannerDelay);
     if (Constants::levelSelected >= kGlassesTipLevel) SetText(tipsText, Translate(kGlassesTip));
@@ -518,9 +518,9 @@ void SceneUIManager::ButtonPressed(Button* b) {
   }
   if (name == "Home") {
     LogEvent("_Home");
-    if (ads) ads->ShowIntertititalAds(kHomeInterstitialPlace);
-    AdsUtility::showBigBanner(kBigBannerPlace);
-    if (ads) ads->ShowNativeAds(nativeAdObject.Get(), kNativePlace);
+    if (ads) ads->ShowIntertititalAds(AdPlacement::HomeInterstitial);
+    AdsUtility::showBigBanner(AdPlacement::GameplayBigBanner);
+    if (ads) ads->ShowNativeAds(nativeAdObject.Get(), AdPlacement::GameplayNative);
     SetActive(loading, true);
     Invoke("HideBigBanner", kHomeHideBigBannerDelay);
     LoadMenuInBackground();
@@ -528,7 +528,7 @@ void SceneUIManager::ButtonPressed(Button* b) {
   if (name == "Ok") {
     if (ads) {
       ads->HideBanner();
-      ads->ShowBanner(kSmallBannerPlace);
+      ads->ShowBanner(AdPlacement::GameplayBanner);
     }
     SetActive(objectiveDialogue, false);
     engine.SetTimeScale(1.0);  // the mission starts running
@@ -537,14 +537,14 @@ void SceneUIManager::ButtonPressed(Button* b) {
   if (name == "RestartNoAd") {
     LogEvent("_Pause_Restart");
     engine.SetTimeScale(1.0);
-    if (ads) ads->ShowIntertititalAds(kRestartInterstitialPlace);
+    if (ads) ads->ShowIntertititalAds(AdPlacement::RestartInterstitial);
     engine.LoadSceneAsync(engine.ActiveSceneName());
   }
   if (name == "HomeNoAd") {
     LogEvent("_Pause_Home");
-    if (ads) ads->ShowIntertititalAds(kHomeInterstitialPlace);
-    AdsUtility::showBigBanner(kBigBannerPlace);
-    if (ads) ads->ShowNativeAds(nativeAdObject.Get(), kNativePlace);
+    if (ads) ads->ShowIntertititalAds(AdPlacement::HomeInterstitial);
+    AdsUtility::showBigBanner(AdPlacement::GameplayBigBanner);
+    if (ads) ads->ShowNativeAds(nativeAdObject.Get(), AdPlacement::GameplayNative);
     SetActive(loading, true);
     Invoke("HideBigBanner", kHomeHideBigBannerDelay);
     engine.SetTimeScale(1.0);
@@ -619,11 +619,11 @@ void SceneUIManager::OpenClaimWeaponPopup() {
 
 void SceneUIManager::WatchVideoToClaim_Weapon() {
   AdService& service = GetEngine().GetServices().Ads();
-  if (service.IsRewardedAvailable(kRewardedPlace)) {
-    service.ShowRewarded(kRewardedPlace);
+  if (service.IsRewardedAvailable(AdPlacement::Rewarded)) {
+    service.ShowRewarded(AdPlacement::Rewarded);
     ClaimWeapon();
   } else {
-    service.LoadRewarded(kRewardedPlace);  // the player may press again
+    service.LoadRewarded(AdPlacement::Rewarded);  // the player may press again
   }
 }
 

@@ -43,16 +43,6 @@ class SceneUIManager : public Component, public RewardListener {
   // Look sensitivity of the scope zoom.
   static constexpr float kZoomedLookSensitivity = 0.01f;
   static constexpr float kLookSensitivity = 0.16f;
-  // Ad placements of the mission.
-  static constexpr int kSmallBannerPlace = AdPlacement::GameplayBanner;
-  static constexpr int kBigBannerPlace = AdPlacement::GameplayBigBanner;
-  static constexpr int kNativePlace = AdPlacement::GameplayNative;
-  static constexpr int kMenuNativePlace = AdPlacement::MenuNative;
-  static constexpr int kOutcomeInterstitialPlace = AdPlacement::OutcomeInterstitial;
-  static constexpr int kPauseInterstitialPlace = AdPlacement::PauseInterstitial;
-  static constexpr int kRestartInterstitialPlace = AdPlacement::RestartInterstitial;
-  static constexpr int kHomeInterstitialPlace = AdPlacement::HomeInterstitial;
-  static constexpr int kRewardedPlace = AdPlacement::Rewarded;
 
   // Weapon-claim pop-up.
   Ref<GameObject> claimWeaponPopup;

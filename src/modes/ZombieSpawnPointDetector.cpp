@@ -17,7 +17,7 @@ void ZombieSpawnPointDetector::FirstFrame() {
   instance = this;
   sphereCollider = GetComponent<SphereCollider>();
   if (sphereCollider) sphereCollider->SetEnabled(false);
-  if (Constants::modeSelection_Index != kFreeZombieMode) {
+  if (Constants::modeSelection_Index != Mode::FreeZombie) {
     SetEnabled(false);
     return;
   }
@@ -31,7 +31,7 @@ Routine ZombieSpawnPointDetector::EnableSphere() {
 
 void ZombieSpawnPointDetector::TriggerEnter(Collider& other) {
   // Trigger events reach disabled components too: the mode is checked here as well.
-  if (Constants::modeSelection_Index != kFreeZombieMode || once) return;
+  if (Constants::modeSelection_Index != Mode::FreeZombie || once) return;
   if (!other.Object().CompareTag("ZombieSpawnPoint")) return;
   zombiesSpawnPointList.emplace_back(&other.Object());
   if (static_cast<int>(zombiesSpawnPointList.size()) > totalSpawnPoints) once = true;

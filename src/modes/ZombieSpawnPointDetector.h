@@ -12,7 +12,6 @@ class SphereCollider;
 // enter its sphere, from 2 s after the start until it holds more than `totalSpawnPoints`. One scene.
 class ZombieSpawnPointDetector : public Component {
  public:
-  static constexpr int kFreeZombieMode = Mode::FreeZombie;
   static constexpr double kCollectDelay = 2.0;  // game seconds before the sphere opens
 
   static inline Ref<ZombieSpawnPointDetector> instance;  // process-wide; reads empty once its scene is gone

@@ -35,7 +35,7 @@ class ParkingTest : public PlayerVehicleTest {
  protected:
   void SetUp() override {
     PlayerVehicleTest::SetUp();
-    Constants::modeSelection_Index = LevelHandler::kBikeMode;
+    Constants::modeSelection_Index = Mode::Bike;
     Load(kScene);
     Steps(1);
     zone = Get<SwitchControllerDetection>("Bike");
