@@ -1,18 +1,12 @@
 # Plays SCRIPT twice with one seed and compares the two JSON transcripts, leaving out the summary
 # (its speed is measured on the wall clock), and the whole state of every frame through the state
 # hashes of the two runs' traces.
+include(${CMAKE_CURRENT_LIST_DIR}/../Steps.cmake)
 foreach(run 1 2)
   set(trace ${CMAKE_CURRENT_BINARY_DIR}/same-seed-${run}.trace)
-  execute_process(COMMAND ${HEDGEROW} play --fresh --seed 11 --json --script ${SCRIPT} --trace ${trace}
-                  OUTPUT_VARIABLE out${run} RESULT_VARIABLE rc${run})
-  if(NOT rc${run} EQUAL 0)
-    message(FATAL_ERROR "run ${run} exited with ${rc${run}}:\n${out${run}}")
-  endif()
-  string(REGEX REPLACE "[^\n]*\"summary\"[^\n]*\n?" "" out${run} "${out${run}}")
-  execute_process(COMMAND gzip -dc ${trace} OUTPUT_VARIABLE records RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "run ${run} wrote no readable trace")
-  endif()
+  run_hedgerow(0 play --fresh --seed 11 --json --script ${SCRIPT} --trace ${trace})
+  string(REGEX REPLACE "[^\n]*\"summary\"[^\n]*\n?" "" out${run} "${OUT}")
+  read_trace(${trace} records)
   string(REGEX MATCHALL "\"f\":[0-9]+,\"h\":\"[0-9a-f]+\"" hashes${run} "${records}")
 endforeach()
 list(LENGTH hashes1 frames)

@@ -1,12 +1,9 @@
 # The runner's exit status and error lines: usage errors exit 2, a script with failed lines exits 1
 # after running to its end, naming each failed line.
-function(expect_exit code)
-  execute_process(COMMAND ${HEDGEROW} play --fresh ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-  if(NOT rc EQUAL code)
-    message(FATAL_ERROR "hedgerow play ${ARGN}: exit ${rc}, expected ${code}\n${out}${err}")
-  endif()
-  set(OUT "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../Steps.cmake)
+macro(expect_exit code)
+  run_hedgerow(${code} play --fresh ${ARGN})
+endmacro()
 
 expect_exit(2 --fps 0)
 expect_exit(2 --no-such-option)
@@ -27,10 +24,7 @@ foreach(line
     "press    Canvas/GDPRPopup/IAccept"
     "expect   inactive Canvas/GDPRPopup/IAccept ok"
     ", 10 failed")
-  string(FIND "${OUT}" "${line}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the transcript lacks \"${line}\":\n${OUT}")
-  endif()
+  expect_in("${OUT}" "${line}" "the transcript of mistakes.txt")
 endforeach()
 
 # A content folder without the game names the folder.
@@ -46,15 +40,8 @@ set(save ${CMAKE_CURRENT_BINARY_DIR}/corrupt-save.db)
 file(REMOVE ${save} ${save}.corrupt-1)
 file(WRITE ${save} "this is no settings store, only words in a file that is long enough to look like one")
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/first-frame.txt "expect scene Splash\n")
-execute_process(COMMAND ${HEDGEROW} play --save ${save} --script ${CMAKE_CURRENT_BINARY_DIR}/first-frame.txt
-                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "a corrupt save: exit ${rc}, expected 0\n${out}${err}")
-endif()
-string(FIND "${out}" "it was set aside and a fresh profile starts" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "a corrupt save: no line says it was set aside:\n${out}${err}")
-endif()
+run_hedgerow(0 play --save ${save} --script ${CMAKE_CURRENT_BINARY_DIR}/first-frame.txt)
+expect_in("${OUT}" "it was set aside and a fresh profile starts" "a corrupt save")
 if(NOT EXISTS ${save}.corrupt-1)
   message(FATAL_ERROR "a corrupt save was not kept beside the fresh one")
 endif()
