@@ -38,6 +38,95 @@ constexpr const char* kVersion = "hedgerow 0.1.0";
 
 std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+// JSON text written straight into a line, without building a document first (a frame record and
+// a keyframe are written this way: building, comparing and freeing documents cost more than the
+// state they held).
+void AppendText(std::string& out, std::string_view s) {
+  const size_t start = out.size();
+  out += '"';
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      // Not plain ASCII: the JSON library checks the UTF-8 and replaces what is not.
+      out.resize(start);
+      out += Dump(json(std::string(s)));
+      return;
+    }
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      out += fmt::format("\\u{:04x}", c);
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+}
+
+void AppendValue(std::string& out, const json& v) {
+  switch (v.type()) {
+    case json::value_t::boolean:
+      out += v.get<bool>() ? "true" : "false";
+      break;
+    case json::value_t::number_integer:
+      fmt::format_to(std::back_inserter(out), "{}", v.get<int64_t>());
+      break;
+    case json::value_t::number_unsigned:
+      fmt::format_to(std::back_inserter(out), "{}", v.get<uint64_t>());
+      break;
+    case json::value_t::string:
+      AppendText(out, v.get_ref<const std::string&>());
+      break;
+    default:
+      out += Dump(v);  // a float (written as the reader reads it back), null, list or object
+  }
+}
+
+// A number of seconds as the JSON library writes it (a whole one with ".0"), null when not finite.
+void AppendDouble(std::string& out, double d) {
+  if (!std::isfinite(d)) {
+    out += "null";
+    return;
+  }
+  const size_t at = out.size();
+  fmt::format_to(std::back_inserter(out), "{}", d);
+  if (out.find_first_of(".e", at) == std::string::npos) out += ".0";
+}
+
+// The state, owner by owner, as the text of each owner's fields.
+class TextSink : public StateSink {
+ public:
+  explicit TextSink(std::function<void(const std::string& owner, const std::string& fields)> take)
+      : take_(std::move(take)) {}
+  void Owner(const std::string& owner) override {
+    Close();
+    owner_ = owner;
+    fields_ = '{';
+    open_ = true;
+  }
+  void Field(std::string_view field, const json& value) override {
+    if (fields_.size() > 1) fields_ += ',';
+    AppendText(fields_, field);
+    fields_ += ':';
+    AppendValue(fields_, value);
+  }
+  void Close() {
+    if (!open_) return;
+    if (fields_.size() == 1)
+      fields_ = "null";  // an owner without fields, as a captured state has it
+    else
+      fields_ += '}';
+    take_(owner_, fields_);
+    open_ = false;
+  }
+
+ private:
+  std::function<void(const std::string&, const std::string&)> take_;
+  std::string owner_, fields_;
+  bool open_ = false;
+};
+
 int Centi(float v) { return static_cast<int>(std::lround(v * 100.0f)); }
 
 json Point(const Vec3& v) { return json::array({Centi(v.x), Centi(v.y), Centi(v.z)}); }
@@ -287,9 +376,13 @@ TraceWriter::~TraceWriter() {
 }
 
 void TraceWriter::Write(const json& record) {
-  if (!file_ || failed_) return;
   std::string text = Dump(record);
   text += '\n';
+  WriteText(text);
+}
+
+void TraceWriter::WriteText(const std::string& text) {
+  if (!file_ || failed_ || text.empty()) return;
   if (gzwrite(static_cast<gzFile>(file_), text.data(), static_cast<unsigned>(text.size())) !=
       static_cast<int>(text.size()))
     failed_ = true;
@@ -311,7 +404,11 @@ void TraceWriter::WatchRules() {
   fps.SetRules(rules_);
 }
 
-void TraceWriter::TrackActors(json& record) {
+void TraceWriter::TrackActors(std::string& moves) {
+  auto move = [&moves](const Actor& a) {
+    moves += moves.empty() ? '[' : ',';
+    fmt::format_to(std::back_inserter(moves), "[{},{},{},{},{},{}]", a.id, a.x, a.y, a.z, a.yaw, a.state);
+  };
   // Actors that are gone (destroyed, or switched off) are dead where they were last seen.
   for (auto& a : actors_) {
     if (a.gone) continue;
@@ -319,7 +416,10 @@ void TraceWriter::TrackActors(json& record) {
     if (!o || !o->ActiveInHierarchy()) {
       a.gone = true;
       if (o) actorIndex_.erase(o);
-      record["a"].push_back(json::array({a.id, a.x, a.y, a.z, a.yaw, 2}));
+      const int was = a.state;
+      a.state = 2;
+      move(a);
+      a.state = was;
       if (a.state != 2 && a.kind != "player" && a.kind != "vehicle") Died(a);
     }
   }
@@ -340,7 +440,7 @@ void TraceWriter::TrackActors(json& record) {
     bool died = state == 2 && a.state != 2 && a.state != -1;
     a.x = x, a.y = y, a.z = z, a.yaw = yaw, a.state = state;
     if (died) Died(a);
-    record["a"].push_back(json::array({a.id, x, y, z, yaw, state}));
+    move(a);
   };
   if (!candidatesBuilt_ || engine_.StructureVersion() != candidatesVersion_) {
     // Which components make an actor, in the order the objects are visited: taken again only when
@@ -419,41 +519,76 @@ void TraceWriter::Died(const Actor& a) {
 }
 
 // Most owners keep their values from one keyframe to the next (a whole state is several hundred
-// kilobytes): only the ones that differ are written.
+// kilobytes): only the ones whose text differs are written.
 void TraceWriter::Keyframe(uint64_t frame) {
-  json state = CaptureState(engine_, SharedGameState());
-  if (!keyState_.is_object()) {
-    Write({{"key", frame}, {"state", state}});
-  } else {
-    json changed = json::object(), gone = json::array();
-    for (auto& [owner, fields] : state.items()) {
-      auto before = keyState_.find(owner);
-      if (before == keyState_.end() || *before != fields) changed[owner] = fields;
+  std::string& line = line_;
+  line.clear();
+  const bool whole = keyText_.empty();
+  fmt::format_to(std::back_inserter(line), "{{\"key\":{},\"{}\":{{", frame, whole ? "state" : "changed");
+  const size_t start = line.size();
+  ++keyGeneration_;
+  TextSink sink([&](const std::string& owner, const std::string& fields) {
+    auto [it, added] = keyText_.try_emplace(owner);
+    it->second.seen = keyGeneration_;
+    if (!added && it->second.fields == fields) return;
+    it->second.fields = fields;
+    if (line.size() > start) line += ',';
+    AppendText(line, owner);
+    line += ':';
+    line += fields;
+  });
+  VisitState(engine_, SharedGameState(), sink);
+  sink.Close();
+  line += '}';
+  if (!whole) {
+    line += ",\"gone\":[";
+    bool first = true;
+    for (auto it = keyText_.begin(); it != keyText_.end();) {
+      if (it->second.seen == keyGeneration_) {
+        ++it;
+        continue;
+      }
+      if (!first) line += ',';
+      first = false;
+      AppendText(line, it->first);
+      it = keyText_.erase(it);
     }
-    for (auto& [owner, fields] : keyState_.items())
-      if (!state.contains(owner)) gone.push_back(owner);
-    Write({{"key", frame}, {"changed", std::move(changed)}, {"gone", std::move(gone)}});
+    line += ']';
   }
-  keyState_ = std::move(state);
+  line += "}\n";
+  WriteText(line);
 }
 
 void TraceWriter::Frame() {
   WatchRules();
   const Time& t = engine_.GetTime();
   uint64_t frame = t.frameCount;
-  json record = {{"f", frame},
-                 {"t", t.gameTime},
-                 {"rt", t.realTime},
-                 {"ts", t.timeScale},
-                 {"h", HashHex(hashes_.Hash(engine_, HashSharedGameState))}};
+  std::string& line = line_;
+  line.clear();
+  // The frame and its hash lead, as tools compare runs by them.
+  fmt::format_to(std::back_inserter(line), "{{\"f\":{},\"h\":\"{:016x}\",\"t\":", frame,
+                 hashes_.Hash(engine_, HashSharedGameState));
+  AppendDouble(line, t.gameTime);
+  line += ",\"rt\":";
+  AppendDouble(line, t.realTime);
+  line += ",\"ts\":";
+  AppendDouble(line, t.timeScale);
   bool loaded = false;
   GameObject* root = engine_.RootCount() ? engine_.Root(0) : nullptr;
   if (root && !sceneRoot_) {
     loaded = true;
-    record["scene"] = engine_.ActiveSceneName();
+    line += ",\"scene\":";
+    AppendText(line, engine_.ActiveSceneName());
   }
   sceneRoot_ = root;
-  TrackActors(record);
+  // Actors first met this frame are declared on lines of their own, before the frame's.
+  moves_.clear();
+  TrackActors(moves_);
+  if (!moves_.empty()) {
+    line += ",\"a\":";
+    line += moves_;
+    line += ']';
+  }
 
   json events = rules_ ? rules_->TakeEvents() : json::array();
   for (auto& d : deaths_) events.push_back(std::move(d));
@@ -469,7 +604,10 @@ void TraceWriter::Frame() {
     if (!changes.empty()) events.push_back({{"store", changes}});
     lastStore_ = std::move(store);
   }
-  if (!events.empty()) record["ev"] = std::move(events);
+  if (!events.empty()) {
+    line += ",\"ev\":";
+    line += Dump(events);
+  }
 
   Hud hud{Constants::killCounter, Constants::totalEnemies, Constants::headShotCounter,
           engine_.Store().GetInt("Coins", 0)};
@@ -493,17 +631,23 @@ void TraceWriter::Frame() {
       }
     }
     // Only what the page would show differently makes a record.
-    if (out != lastHudJson_) record["hud"] = lastHudJson_ = out;
+    if (out != lastHudJson_) {
+      line += ",\"hud\":";
+      line += Dump(out);
+      lastHudJson_ = std::move(out);
+    }
     hudSeen_ = true;
     lastHud_ = hud;
     lastWeapon_ = weapon;
     lastWeaponName_ = weapon ? weapon->Object().Name() : "";
   }
   if (!lines_.empty()) {
-    record["lines"] = std::move(lines_);
+    line += ",\"lines\":";
+    line += Dump(lines_);
     lines_ = json::array();
   }
-  Write(record);
+  line += "}\n";
+  WriteText(line);
   lastFrame_ = frame;
   if (loaded || frame % keyEvery_ == 0 || lastKey_ == 0) {
     Keyframe(frame);

@@ -62,7 +62,8 @@ class TraceWriter {
   void Frame();
   void Line(double t, const std::string& kind, const std::string& text, const nlohmann::json& fields);
   void Write(const nlohmann::json& record);
-  void TrackActors(nlohmann::json& record);
+  void WriteText(const std::string& text);
+  void TrackActors(std::string& moves);
   void WatchRules();
   void Keyframe(uint64_t frame);
   void Died(const Actor& a);
@@ -75,7 +76,15 @@ class TraceWriter {
   uint64_t keyEvery_;
   uint64_t lastFrame_ = 0;
   uint64_t lastKey_ = 0;
-  nlohmann::json keyState_;    // the state of the last keyframe, the one the next is written against
+  // Each owner's fields as the last keyframe wrote them (the next is written against them).
+  struct KeptOwner {
+    std::string fields;
+    uint64_t seen = 0;  // the keyframe that last met the owner
+  };
+  std::unordered_map<std::string, KeptOwner> keyText_;
+  uint64_t keyGeneration_ = 0;
+  std::string line_;  // the line being written, kept for its room
+  std::string moves_;
   Ref<GameObject> sceneRoot_;  // the first root of the scene last seen: a new one means a load
   nlohmann::json lastStore_;
   uint64_t storeRevision_ = 0;
