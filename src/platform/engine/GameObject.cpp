@@ -9,9 +9,9 @@ namespace hedgerow {
 
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(&engine),
+      transformVersion_(++engine.transformClock_),
       serial_(++engine.objectsCreated_),
-      name_(std::move(name)),
-      transformVersion_(++engine.transformClock_) {}
+      name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -142,12 +142,10 @@ void GameObject::UpdateWorld() const {
     const WorldTransform& p = parent_->World();
     world_.matrix = AffineProduct(p.matrix, local);
     world_.rotation = p.rotation * localRotation_;
-    world_.position = Vec3(world_.matrix[3]);
     world_.scale = p.scale * localScale_;
   } else {
     world_.matrix = local;
     world_.rotation = localRotation_;
-    world_.position = localPosition_;
     world_.scale = localScale_;
   }
   worldStale_ = false;

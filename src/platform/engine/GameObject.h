@@ -6,6 +6,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/ObjectPool.h"
 
 namespace hedgerow {
 
@@ -17,6 +18,9 @@ class GameObject : public Trackable {
  public:
   GameObject(Engine& engine, std::string name);
   ~GameObject() override;
+  // Objects are carved from the engine's object pool (see ObjectPool.h).
+  static void* operator new(std::size_t size) { return ObjectPool::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { ObjectPool::Free(block, size); }
 
   Engine& GetEngine() const { return *engine_; }
   // Its place in the order the engine created objects: the same in every run of the same inputs,
@@ -74,7 +78,7 @@ class GameObject : public Trackable {
     TransformChanged();
   }
 
-  Vec3 Position() const { return World().position; }
+  Vec3 Position() const { return Vec3(World().matrix[3]); }
   void SetPosition(const Vec3& world);
   Quat Rotation() const { return World().rotation; }
   void SetRotation(const Quat& world);
@@ -121,9 +125,8 @@ class GameObject : public Trackable {
 
   Component* Attach(std::unique_ptr<Component> c, const TypeInfo& type, uint32_t hooks);
   struct WorldTransform {
-    glm::mat4 matrix{1.0f};
+    glm::mat4 matrix{1.0f};  // its last column is the world position
     Quat rotation{1, 0, 0, 0};
-    Vec3 position{0.0f};
     Vec3 scale{1.0f};
   };
   const WorldTransform& World() const {
@@ -137,25 +140,26 @@ class GameObject : public Trackable {
   template <class F>
   void VisitSubtree(F&& f, bool includeInactive = true);
 
+  // What a frame reads and writes for a moving object comes first, so it shares few cache lines.
   Engine* engine_;
-  uint64_t serial_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
+  GameObject* parent_ = nullptr;
+  mutable bool worldStale_ = true;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool inScene_ = false;
-  size_t nameSlot_ = 0, tagSlot_ = 0;  // places in the engine's name and tag indices
   bool destroying_ = false;
-  GameObject* parent_ = nullptr;
+  uint64_t transformVersion_;  // from the engine's clock, so no two objects' versions ever match
   std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1.0f};
   mutable WorldTransform world_;
-  mutable bool worldStale_ = true;
-  uint64_t transformVersion_;  // from the engine's clock, so no two objects' versions ever match
+  std::vector<std::unique_ptr<Component>> components_;
+  uint64_t serial_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  size_t nameSlot_ = 0, tagSlot_ = 0;  // places in the engine's name and tag indices
 };
 
 template <class F>
