@@ -61,14 +61,53 @@ GameObject* Camera(Engine& engine) {
   return camera;
 }
 
-FPSPlayer* Player(Engine& engine) {
-  FPSPlayer* player = nullptr;
-  engine.VisitObjects([&](GameObject& o) {
-    if (!player && o.ActiveInHierarchy())
-      if (auto* p = o.GetComponent<FPSPlayer>()) player = p;
-  });
-  return player;
-}
+// The shown objects the aiming commands look for, found in one walk over every object and kept
+// until something is shown, hidden, renamed, made or destroyed (the engine's activation version
+// moves: seldom, while a fight asks several times a frame). What changes without moving it (a
+// component switched off, an object about to be destroyed) is looked at when asked.
+class ShownIndex : public EngineSystem {
+ public:
+  explicit ShownIndex(Engine& engine) : engine_(engine) {}
+  struct Fighter {
+    GameObject* object;
+    EnemyAi* soldier;
+    ZombieController* zombie;
+  };
+  FPSPlayer* Player() { return Current().player_; }
+  const std::vector<Fighter>& Fighters() { return Current().fighters_; }
+  const std::vector<EventTrigger*>& FireControls() { return Current().fire_; }
+
+ private:
+  ShownIndex& Current() {
+    if (built_ && engine_.ActivationVersion() == version_) return *this;
+    player_ = nullptr;
+    fighters_.clear();
+    fire_.clear();
+    engine_.VisitObjects(
+        [&](GameObject& o) {
+          if (!player_)
+            if (auto* p = o.GetComponent<FPSPlayer>()) player_ = p;
+          auto* soldier = o.GetComponent<EnemyAi>();
+          auto* zombie = o.GetComponent<ZombieController>();
+          if (soldier || zombie) fighters_.push_back({&o, soldier, zombie});
+          if (o.Name() == "Fire")
+            if (auto* t = o.GetComponent<EventTrigger>()) fire_.push_back(t);
+        },
+        false);
+    version_ = engine_.ActivationVersion();
+    built_ = true;
+    return *this;
+  }
+
+  Engine& engine_;
+  bool built_ = false;
+  uint64_t version_ = 0;
+  FPSPlayer* player_ = nullptr;
+  std::vector<Fighter> fighters_;
+  std::vector<EventTrigger*> fire_;
+};
+
+FPSPlayer* Player(Engine& engine) { return engine.System<ShownIndex>().Player(); }
 
 // The part whose middle the crosshair goes to: the target's body ("Flesh") when it has one, else
 // its first collider; none when it has no collider (its position then).
@@ -240,12 +279,9 @@ bool TurnTowards(Runner& runner, GameObject& target, std::string& error) {
 
 // The on-screen fire control: a usable hold control named "Fire".
 EventTrigger* FireControl(Engine& engine) {
-  EventTrigger* fire = nullptr;
-  engine.VisitObjects([&](GameObject& o) {
-    if (!fire && o.Name() == "Fire" && o.ActiveInHierarchy())
-      if (auto* t = o.GetComponent<EventTrigger>(); t && t->Enabled()) fire = t;
-  });
-  return fire;
+  for (EventTrigger* t : engine.System<ShownIndex>().FireControls())
+    if (t->Enabled()) return t;
+  return nullptr;
 }
 
 int RoundsInHand(Engine& engine) {
@@ -291,11 +327,11 @@ std::string PullTrigger(Runner& runner, GameObject* target) {
 // Live soldiers of the running mission, nearest to the view first.
 std::vector<GameObject*> LiveEnemies(Engine& engine, const Vec3& from) {
   std::vector<GameObject*> out;
-  engine.VisitObjects([&](GameObject& o) {
-    if (!o.ActiveInHierarchy() || o.Destroying()) return;
-    if (auto* ai = o.GetComponent<EnemyAi>(); ai && ai->Enabled()) out.push_back(&o);
-    if (auto* zombie = o.GetComponent<ZombieController>(); zombie && !zombie->once) out.push_back(&o);
-  });
+  for (const auto& f : engine.System<ShownIndex>().Fighters()) {
+    if (f.object->Destroying()) continue;
+    if (f.soldier && f.soldier->Enabled()) out.push_back(f.object);
+    if (f.zombie && !f.zombie->once) out.push_back(f.object);
+  }
   std::sort(out.begin(), out.end(), [&](GameObject* a, GameObject* b) {
     return glm::length(a->Position() - from) < glm::length(b->Position() - from);
   });
