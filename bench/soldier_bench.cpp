@@ -1,9 +1,11 @@
 // N soldiers of the shipped Soldier template walking one 4-waypoint loop, alarmed by the first shot
 // at frame 60, stopping to shoot at every waypoint; plus N idle objects. The same workload as the
 // peer scene that compare-godot.sh runs beside it. Prints, per N, the mean cost of a steady frame
-// after the alarm and the cost of loading the scene and running its first frame.
+// after the alarm, the cost of loading the scene and running its first frame, and the cost of
+// unloading it again (the frame that brings in an empty scene after it).
 //
-//   soldier_bench [--frames=F] [N ...]     (default N: 100 1000 5000)
+//   soldier_bench [--frames=F] [--load-only] [N ...]     (default N: 100 1000 5000)
+// --load-only loads, starts and unloads without playing the frames between (for profiling the load).
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -25,6 +27,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kAlarmFrame = 60;
 constexpr int kSettleFrames = 240;  // after the alarm, before measuring: a whole walk-and-shoot round
 constexpr const char* kScene = "SoldierBench";
+constexpr const char* kEmptyScene = "SoldierBenchEmpty";
 
 using Clock = std::chrono::steady_clock;
 
@@ -59,15 +62,34 @@ struct Result {
   double loadMs = 0;
   double frameUs = 0;
   double allocsPerFrame = 0;
+  double unloadMs = 0;
 };
 
-Result Run(int n, int frames) {
+// The frame that swaps the soldiers' scene for an empty one: every soldier is deactivated, its
+// routines stopped and the whole scene freed.
+double Unload(hedgerow::Engine& engine) {
+  if (!engine.LoadScene(kEmptyScene)) {
+    std::fprintf(stderr, "soldier_bench: the empty scene did not load\n");
+    std::exit(1);
+  }
+  auto start = Clock::now();
+  engine.Step(kFrame);
+  double ms = Millis(Clock::now() - start);
+  if (engine.RootCount() != 0) {
+    std::fprintf(stderr, "soldier_bench: %zu roots left after unloading\n", engine.RootCount());
+    std::exit(1);
+  }
+  return ms;
+}
+
+Result Run(int n, int frames, bool loadOnly) {
   hedgerow::ResetGameStatics();
   hedgerow::EngineOptions options;
   options.contentDir = HEDGEROW_CONTENT_DIR;
   hedgerow::Engine engine(options);
   hedgerow::RegisterGameComponents(engine.Types());
   engine.GetContent().AddScene(kScene, SceneText(n));
+  engine.GetContent().AddScene(kEmptyScene, R"({"objects": []})");
 
   Result r;
   auto start = Clock::now();
@@ -81,6 +103,10 @@ Result Run(int n, int frames) {
   if (engine.RootCount() != static_cast<size_t>(2 * n + 2)) {
     std::fprintf(stderr, "soldier_bench: %zu roots, expected %d\n", engine.RootCount(), 2 * n + 2);
     std::exit(1);
+  }
+  if (loadOnly) {
+    r.unloadMs = Unload(engine);
+    return r;
   }
 
   for (int f = 2; f < kAlarmFrame; ++f) engine.Step(kFrame);
@@ -111,6 +137,7 @@ Result Run(int n, int frames) {
     std::exit(1);
   }
   benchmark::DoNotOptimize(paused);
+  r.unloadMs = Unload(engine);
   return r;
 }
 
@@ -118,24 +145,28 @@ Result Run(int n, int frames) {
 
 int main(int argc, char** argv) {
   int frames = 600;
+  bool loadOnly = false;
   std::vector<int> counts;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a.rfind("--frames=", 0) == 0)
       frames = std::atoi(a.c_str() + 9);
+    else if (a == "--load-only")
+      loadOnly = true;
     else if (int n = std::atoi(a.c_str()); n > 0)
       counts.push_back(n);
     else {
-      std::fprintf(stderr, "usage: soldier_bench [--frames=F] [N ...]\n");
+      std::fprintf(stderr, "usage: soldier_bench [--frames=F] [--load-only] [N ...]\n");
       return 2;
     }
   }
   if (frames <= 0) frames = 600;
   if (counts.empty()) counts = {100, 1000, 5000};
   for (int n : counts) {
-    Result r = Run(n, frames);
-    std::printf("soldiers N=%d frame_us=%.1f allocs_per_frame=%g\n", n, r.frameUs, r.allocsPerFrame);
+    Result r = Run(n, frames, loadOnly);
+    if (!loadOnly) std::printf("soldiers N=%d frame_us=%.1f allocs_per_frame=%g\n", n, r.frameUs, r.allocsPerFrame);
     std::printf("soldiers N=%d load_ms=%.1f\n", n, r.loadMs);
+    std::printf("soldiers N=%d unload_ms=%.1f\n", n, r.unloadMs);
     std::fflush(stdout);
   }
   return 0;
