@@ -14,6 +14,7 @@ class Engine;
 class GameObject;
 class Collider;
 struct Contact;
+struct RoutineEntry;
 
 // A behaviour attached to an object. Lives as long as its object (one scene).
 //
@@ -102,6 +103,9 @@ class Component : public Trackable {
   bool startQueued_ = false;
   bool destroying_ = false;
   int32_t slots_[3] = {-1, -1, -1};  // places in the engine's per-hook lists
+  // Its running routines in the order they started, so stopping them needs no search of all routines.
+  RoutineEntry* firstRoutine_ = nullptr;
+  RoutineEntry* lastRoutine_ = nullptr;
 };
 
 }  // namespace hedgerow

@@ -617,12 +617,33 @@ void Engine::ApplicationQuit() {
 
 // ---------------------------------------------------------------- routines
 
-std::unique_ptr<Engine::RoutineEntry> Engine::NewRoutineEntry() {
-  if (spareRoutines_.empty()) return std::make_unique<RoutineEntry>();
-  std::unique_ptr<RoutineEntry> e = std::move(spareRoutines_.back());
-  spareRoutines_.pop_back();
-  *e = RoutineEntry{};
+std::unique_ptr<RoutineEntry> Engine::NewRoutineEntry(Component& owner) {
+  std::unique_ptr<RoutineEntry> e;
+  if (spareRoutines_.empty()) {
+    e = std::make_unique<RoutineEntry>();
+  } else {
+    e = std::move(spareRoutines_.back());
+    spareRoutines_.pop_back();
+    *e = RoutineEntry{};
+  }
+  e->id = nextRoutineId_++;
+  e->owner = &owner;
+  e->prevOfOwner = owner.lastRoutine_;
+  if (owner.lastRoutine_)
+    owner.lastRoutine_->nextOfOwner = e.get();
+  else
+    owner.firstRoutine_ = e.get();
+  owner.lastRoutine_ = e.get();
   return e;
+}
+
+void Engine::EndRoutine(RoutineEntry& e) {
+  if (e.stopped) return;
+  e.stopped = true;
+  Component& owner = *e.owner;
+  (e.prevOfOwner ? e.prevOfOwner->nextOfOwner : owner.firstRoutine_) = e.nextOfOwner;
+  (e.nextOfOwner ? e.nextOfOwner->prevOfOwner : owner.lastRoutine_) = e.prevOfOwner;
+  e.prevOfOwner = e.nextOfOwner = nullptr;
 }
 
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
@@ -631,10 +652,8 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     log_.Warning("Routine not started: \"" + owner.Object().Path() + "\" is inactive");
     return {};
   }
-  auto entry = NewRoutineEntry();
-  entry->id = nextRoutineId_++;
+  auto entry = NewRoutineEntry(owner);
   entry->handle = routine.Release();
-  entry->owner = &owner;
   entry->status = std::allocate_shared<RoutineStatus>(PoolAllocator<RoutineStatus>());
   RoutineEntry& e = *entry;
   routines_.push_back(std::move(entry));
@@ -656,11 +675,11 @@ void Engine::Resume(RoutineEntry& e) {
     } catch (...) {
       log_.Error("Routine of \"" + e.owner->Object().Path() + "\" failed");
     }
-    e.stopped = true;
+    EndRoutine(e);
   }
   if (e.stopped || e.handle.done()) {
     e.status->done = true;
-    e.stopped = true;
+    EndRoutine(e);
     if (promise.child) {
       promise.child.destroy();
       promise.child = {};
@@ -678,11 +697,9 @@ void Engine::ScheduleWait(RoutineEntry& e) {
   if (wait.kind == WaitKind::GameSeconds) e.deadline = time_.gameTime + wait.seconds;
   if (wait.kind == WaitKind::RealSeconds) e.deadline = time_.realTime + wait.seconds;
   if (wait.kind == WaitKind::Child) {
-    auto child = NewRoutineEntry();
-    child->id = nextRoutineId_++;
+    auto child = NewRoutineEntry(*e.owner);
     child->handle = e.handle.promise().child;
     e.handle.promise().child = {};
-    child->owner = e.owner;
     child->status = std::allocate_shared<RoutineStatus>(PoolAllocator<RoutineStatus>());
     child->parent = &e;
     RoutineEntry& c = *child;
@@ -741,7 +758,7 @@ void Engine::RunRoutines() {
 void Engine::StopRoutine(const RoutineHandle& handle) {
   for (auto& e : routines_) {
     if (e->id != handle.Id() || e->stopped) continue;
-    e->stopped = true;
+    EndRoutine(*e);
     e->status->done = true;
     if (!e->running && e->handle) {
       e->handle.destroy();
@@ -751,9 +768,10 @@ void Engine::StopRoutine(const RoutineHandle& handle) {
 }
 
 void Engine::StopRoutines(Component& owner) {
-  for (auto& e : routines_) {
-    if (e->owner != &owner || e->stopped) continue;
-    e->stopped = true;
+  // In the order they started, as the list keeps it; a routine's end cannot add to the list, as
+  // nothing starts on a component whose routines are being stopped.
+  while (RoutineEntry* e = owner.firstRoutine_) {
+    EndRoutine(*e);
     e->status->done = true;
     if (!e->running && e->handle) {
       e->handle.destroy();

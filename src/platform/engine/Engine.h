@@ -23,6 +23,23 @@ class Services;
 class StandInServices;
 class Engine;
 
+// A routine the engine runs, for one component (see Engine::StartRoutine).
+struct RoutineEntry {
+  uint64_t id;
+  Routine::Handle handle;
+  Component* owner;
+  std::shared_ptr<RoutineStatus> status;
+  double deadline = 0.0;
+  uint64_t frame = 0;
+  RoutineEntry* parent = nullptr;
+  std::shared_ptr<RoutineStatus> child;  // the nested routine this one waits for
+  // The owner's other running routines, in the order they started.
+  RoutineEntry* prevOfOwner = nullptr;
+  RoutineEntry* nextOfOwner = nullptr;
+  bool running = false;
+  bool stopped = false;
+};
+
 // A service of the runtime that lives as long as the engine (physics world, input, audio journal ...).
 // Created on first use by Engine::System<T>(), which passes the engine to its constructor.
 class EngineSystem {
@@ -165,18 +182,6 @@ class Engine {
   friend class Component;
   friend class SceneBuilder;
 
-  struct RoutineEntry {
-    uint64_t id;
-    Routine::Handle handle;
-    Component* owner;
-    std::shared_ptr<RoutineStatus> status;
-    double deadline = 0.0;
-    uint64_t frame = 0;
-    RoutineEntry* parent = nullptr;
-    std::shared_ptr<RoutineStatus> child;  // the nested routine this one waits for
-    bool running = false;
-    bool stopped = false;
-  };
   struct InvokeEntry {
     uint64_t id;
     Ref<Component> owner;
@@ -257,7 +262,9 @@ class Engine {
   std::vector<Ref<Component>> startQueue_;
   HookList frameList_, afterFrameList_, physicsList_;
 
-  std::unique_ptr<RoutineEntry> NewRoutineEntry();
+  std::unique_ptr<RoutineEntry> NewRoutineEntry(Component& owner);
+  // Marks a routine ended and takes it off its owner's list.
+  static void EndRoutine(RoutineEntry& e);
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;
   uint64_t nextRoutineId_ = 1;

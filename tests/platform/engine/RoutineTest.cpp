@@ -40,6 +40,23 @@ class Waiter : public Component {
     log.push_back("named");
     co_return;
   }
+  // Notes its name when the routine holding it ends, so the order routines are stopped in shows.
+  struct Holder {
+    std::vector<std::string>* log;
+    std::string name;
+    ~Holder() { log->push_back("ended " + name); }
+  };
+  Routine Holding(std::string name) {
+    Holder h{&log, name};
+    co_await WaitForSeconds(100.0);
+  }
+  Routine StopsAll() {
+    co_await NextFrame();
+    StopAllRoutines();
+    log.push_back("stopped all");
+    co_await NextFrame();
+    log.push_back("never");
+  }
   void Tick() { log.push_back("tick " + std::to_string(GetTime().gameTime)); }
   void Once() { log.push_back("once"); }
 
@@ -104,6 +121,35 @@ TEST_F(EngineTest, RoutinesStopByHandleOrAllAtOnce) {
   EXPECT_FALSE(b.Running());
   engine.StepFrames(300, 1.0 / 60);
   EXPECT_EQ(w->log, std::vector<std::string>{"game start"});
+}
+
+TEST_F(EngineTest, StoppingAComponentsRoutinesEndsThemInStartOrderAndNoOthers) {
+  Waiter* w = engine.CreateObject("W")->AddComponent<Waiter>();
+  GameObject* other = engine.CreateObject("Other");
+  Waiter* v = other->AddComponent<Waiter>();
+  Waiter* u = other->AddComponent<Waiter>();
+  w->StartRoutine(w->Holding("a"));
+  RoutineHandle b = w->StartRoutine(w->Holding("b"));
+  v->StartRoutine(v->Outer());  // waits on a nested routine
+  u->StartRoutine(u->GameWait());
+  w->StartRoutine(w->Holding("c"));
+  w->StartRoutine(w->Named());  // ends by itself at once
+  w->StopRoutine(b);
+  EXPECT_EQ(w->log, (std::vector<std::string>{"named", "ended b"}));
+  w->StopAllRoutines();
+  EXPECT_EQ(w->log, (std::vector<std::string>{"named", "ended b", "ended a", "ended c"}));
+  EXPECT_EQ(engine.RoutineCount(), 3u) << "the other components' routines, the nested one too";
+
+  engine.Step(0.1);
+  v->StartRoutine(v->StopsAll());
+  engine.StepFrames(3, 0.1);
+  EXPECT_TRUE(Has(v->log, "stopped all"));
+  EXPECT_FALSE(Has(v->log, "never")) << "a routine that stops its component's routines ends with them";
+  EXPECT_FALSE(Has(v->log, "inner done"));
+  EXPECT_EQ(engine.RoutineCount(), 1u);
+  engine.StepFrames(30, 0.1);
+  EXPECT_TRUE(Has(u->log, "game done")) << "a routine of another component on the object goes on";
+  EXPECT_EQ(engine.RoutineCount(), 0u);
 }
 
 TEST_F(EngineTest, FrameConditionAndNestedWaits) {
