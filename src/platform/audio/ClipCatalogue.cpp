@@ -16,7 +16,11 @@ ClipCatalogue ClipCatalogue::ReadFile(const std::string& path) {
   if (!in) throw ContentError(path + ": cannot be read");
   std::stringstream text;
   text << in.rdbuf();
-  Json doc = Content::Parse(path, text.str());
+  return FromText(path, text.str());
+}
+
+ClipCatalogue ClipCatalogue::FromText(const std::string& path, const std::string& text) {
+  Json doc = Content::Parse(path, text);
   auto fail = [&](const std::string& where, const std::string& what) {
     throw ContentError(path + ": at " + where + ": " + what);
   };

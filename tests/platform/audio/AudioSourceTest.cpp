@@ -201,6 +201,17 @@ TEST_F(AudioSourceTest, SceneNamingAnUnknownClipFailsToLoad) {
   std::string file = engine.GetContent().SceneFile("Broken");
   EXPECT_TRUE(engine.GetLog().Contains(file + ": at /objects/0/components/0/clip: unknown clip \"musc\""))
       << engine.GetLog().Lines().back().text;
+
+  // The clip list is kept between reads, but a list changed on disk is what the next build checks against.
+  std::ofstream(engine.GetContent().Root() + "/clips.json") << R"({"clips": [{"name": "musc", "length": 2.0}]})";
+  EXPECT_TRUE(engine.LoadScene("Broken"));
+  std::ofstream(engine.GetContent().Root() + "/clips.json") << R"({"clips": [{"name": "music", "length": 2.0}]})";
+  EXPECT_FALSE(engine.LoadScene("Broken"));
+  std::ofstream(engine.GetContent().Root() + "/clips.json") << R"({"clips": [{"name": "musc"}]})";
+  EXPECT_FALSE(engine.LoadScene("Broken"));
+  EXPECT_TRUE(engine.GetLog().Contains("clip \"musc\" cannot be checked: " + engine.GetContent().Root() +
+                                       "/clips.json: at /clips/0/length: a clip needs a length"))
+      << engine.GetLog().Lines().back().text;
 }
 
 }  // namespace hedgerow::test
