@@ -152,10 +152,19 @@ void GameObject::UpdateWorld() const {
 }
 
 void GameObject::TransformChanged() {
+  if (parent_) {
+    GameObject* root = parent_;
+    while (root->parent_) root = root->parent_;
+    ++root->innerVersion_;
+  }
+  MarkStale();
+}
+
+void GameObject::MarkStale() {
   if (worldStale_) return;
   worldStale_ = true;
   transformVersion_ = ++engine_->transformClock_;
-  for (auto& child : children_) child->TransformChanged();
+  for (auto& child : children_) child->MarkStale();
 }
 
 void GameObject::SetPosition(const Vec3& world) {

@@ -89,6 +89,10 @@ class GameObject : public Trackable {
   // Changes whenever the world transform may have changed (this object's or a parent's moved, or
   // the object changed parent): what caches of world positions and shapes compare against.
   uint64_t TransformVersion() const { return transformVersion_; }
+  // On a root: changes whenever an object under it (not the root itself) has its own local
+  // transform set. While it holds, whatever lies under the root keeps its place, turn and size
+  // relative to the root's transform, so caches can follow the root alone.
+  uint64_t InnerVersion() const { return innerVersion_; }
   Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
   Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
   Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
@@ -134,9 +138,11 @@ class GameObject : public Trackable {
     return world_;
   }
   void UpdateWorld() const;
+  // This object's own local transform changed: tells its root, then marks it stale.
+  void TransformChanged();
   // Marks this object and everything under it stale. A fresh object has fresh parents, so the walk
   // stops at a stale one: its subtree is stale already.
-  void TransformChanged();
+  void MarkStale();
   template <class F>
   void VisitSubtree(F&& f, bool includeInactive = true);
 
@@ -149,6 +155,7 @@ class GameObject : public Trackable {
   bool inScene_ = false;
   bool destroying_ = false;
   uint64_t transformVersion_;  // from the engine's clock, so no two objects' versions ever match
+  uint64_t innerVersion_ = 0;
   std::vector<std::unique_ptr<GameObject>> children_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1, 0, 0, 0};

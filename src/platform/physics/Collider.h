@@ -74,6 +74,7 @@ class Collider : public Component {
   GameObject* attachObject_ = nullptr;
   uint64_t attachStructure_ = 0;
   uint64_t attachMembers_ = 0;
+  bool looseBin_ = false;  // its root has moved: the world follows it loosely (PhysicsWorld::Entry)
   mutable Shape shape_;
   mutable Bounds bounds_;
   mutable ShapeInputs shapeInputs_;

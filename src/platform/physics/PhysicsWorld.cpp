@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
@@ -246,16 +247,63 @@ void PhysicsWorld::CollidersIn(const Bounds& bounds, TriggerQuery triggers, std:
 
 // ---------------------------------------------------------------- stepping
 
+namespace {
+constexpr uint32_t kNoLink = UINT32_MAX;
+// The grid's cells, and how far a moving root may go before its colliders are placed again.
+constexpr float kCell = 8.0f;
+constexpr float kLooseSlack = 2.0f;
+constexpr int kMaxCellSpan = 8;  // cells along x or z; wider entries go in the wide list
+constexpr float kFarOut = 1e6f;  // farther than this from the origin, cells are not worked out
+// A query box over more cells than this is met by going through the static entries instead.
+constexpr int64_t kMaxQueryCells = 64;
+
+bool Finite(const Bounds& b) {
+  for (int k = 0; k < 3; ++k)
+    if (!(std::abs(b.min[k]) <= kFarOut && std::abs(b.max[k]) <= kFarOut)) return false;
+  return true;
+}
+
+int CellOf(float x) { return static_cast<int>(std::floor(x / kCell)); }
+
+uint32_t BucketOf(int cx, int cz, uint32_t mask) {
+  uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
+  return (h ^ (h >> 15)) & mask;
+}
+
+// How far from `p` the shape reaches: the ball it stays within while it turns about p.
+float Reach(const Shape& s, const Vec3& p) {
+  if (s.kind == Shape::Kind::Rounded) return std::max(glm::length(s.a - p), glm::length(s.b - p)) + s.radius;
+  return glm::length(s.center - p) + glm::length(s.half);
+}
+}  // namespace
+
 void PhysicsWorld::BuildEntries() {
+  ++step_;
   if (entriesMembers_ == members_ && entriesStructure_ == engine_.StructureVersion() &&
       entries_.size() == colliders_.size()) {
     // Nothing joined, left or moved between parents: the attachments and the bodies' lists hold.
-    for (size_t i = 0; i < entries_.size(); ++i) {
+    for (size_t i : moving_) {
       Entry& e = entries_[i];
       e.shape = &e.collider->WorldShape();
       e.bounds = e.collider->WorldBounds();
       e.trigger = e.collider->IsTrigger();
+      e.fresh = step_;
       entryBounds_[i] = e.bounds;
+    }
+    for (size_t i : statics_) {
+      Entry& e = entries_[i];
+      // A static collider is never a mover (a mover moves with itself), so its own flag tells.
+      e.trigger = e.collider->isTrigger;
+      switch (Check(e)) {
+        case Standing::Holds:
+          break;
+        case Standing::Wandered:
+          Follow(i);
+          break;
+        case Standing::Changed:
+          Place(i);
+          break;
+      }
     }
     return;
   }
@@ -264,12 +312,22 @@ void PhysicsWorld::BuildEntries() {
   entries_.clear();
   entryBounds_.clear();
   moving_.clear();
+  statics_.clear();
   for (Collider* c : colliders_) {
     const Shape& s = c->WorldShape();
     const Bounds& b = c->WorldBounds();
-    entries_.push_back({c, c->id_, AttachmentOf(*c), &s, b, c->IsTrigger()});
+    Entry e;
+    e.collider = c;
+    e.id = c->id_;
+    e.at = AttachmentOf(*c);
+    e.shape = &s;
+    e.bounds = b;
+    e.trigger = c->IsTrigger();
+    e.fresh = step_;
+    e.links = kNoLink;
+    entries_.push_back(e);
     entryBounds_.push_back(b);
-    if (entries_.back().at.Moving()) moving_.push_back(entries_.size() - 1);
+    (e.at.Moving() ? moving_ : statics_).push_back(entries_.size() - 1);
   }
   // Each body's entries, in entry order: counted, then placed.
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->stepIndex_ = i;
@@ -284,12 +342,193 @@ void PhysicsWorld::BuildEntries() {
   ownStart_[0] = 0;
   sweep_.clear();
   wide_.clear();
-  for (size_t i = 0; i < entries_.size(); ++i) sweep_.push_back(static_cast<uint32_t>(i));
+  for (size_t i : moving_) sweep_.push_back(static_cast<uint32_t>(i));
+  // The grid, rebuilt: a bucket per two statics or so, and room for a few cells each.
+  size_t buckets = 64;
+  while (buckets < 2 * statics_.size()) buckets *= 2;
+  buckets_.assign(buckets + 1, kNoLink);
+  links_.clear();
+  links_.reserve(4 * statics_.size() + 64);
+  freeLinks_ = kNoLink;
+  for (size_t i : statics_) Place(i);
+}
+
+PhysicsWorld::Standing PhysicsWorld::Check(const Entry& e) const {
+  const GameObject& r = *e.root;
+  if (r.InnerVersion() != e.inner || r.LocalScale() != e.scale || !(e.collider->Inputs() == e.inputs))
+    return Standing::Changed;
+  if (e.loose) {
+    Vec3 d = r.LocalPosition() - e.anchor;
+    return glm::dot(d, d) <= kLooseSlack * kLooseSlack ? Standing::Holds : Standing::Wandered;
+  }
+  return r.LocalPosition() == e.anchor && r.LocalRotation() == e.turn ? Standing::Holds : Standing::Changed;
+}
+
+void PhysicsWorld::Place(size_t index) {
+  Entry& e = entries_[index];
+  Collider& c = *e.collider;
+  GameObject* root = &c.Object();
+  while (root->Parent()) root = root->Parent();
+  // A root that moved since the entry was placed is followed loosely from then on.
+  if (e.placed && e.root == root && (root->LocalPosition() != e.anchor || root->LocalRotation() != e.turn))
+    c.looseBin_ = true;
+  e.shape = &c.WorldShape();
+  e.bounds = c.WorldBounds();
+  e.fresh = step_;
+  entryBounds_[index] = e.bounds;
+  e.root = root;
+  e.anchor = root->LocalPosition();
+  e.turn = root->LocalRotation();
+  e.scale = root->LocalScale();
+  e.inner = root->InnerVersion();
+  e.inputs = c.Inputs();
+  e.loose = c.looseBin_;
+  if (!e.loose) return SetBox(index, e.bounds.Expanded(kBoundsSlack));
+  // The ball the shape turns within about the root, with slack for the root to wander and for
+  // rounding. It stays that size while the root keeps its scale and what is under it holds still.
+  float r = Reach(*e.shape, e.anchor);
+  e.reach = r + kLooseSlack + kBoundsSlack + 1e-5f * (r + glm::length(e.anchor));
+  SetBox(index, {e.anchor - Vec3(e.reach), e.anchor + Vec3(e.reach)});
+}
+
+void PhysicsWorld::Follow(size_t index) {
+  Entry& e = entries_[index];
+  e.anchor = e.root->LocalPosition();
+  e.turn = e.root->LocalRotation();
+  SetBox(index, {e.anchor - Vec3(e.reach), e.anchor + Vec3(e.reach)});
+}
+
+void PhysicsWorld::SetBox(size_t index, const Bounds& box) {
+  Entry& e = entries_[index];
+  if (e.placed && box.min == e.box.min && box.max == e.box.max) return;
+  int cells[4] = {0, 0, -1, -1};
+  if (Finite(box)) {
+    int x0 = CellOf(box.min.x), x1 = CellOf(box.max.x), z0 = CellOf(box.min.z), z1 = CellOf(box.max.z);
+    if (x1 - x0 < kMaxCellSpan && z1 - z0 < kMaxCellSpan) {
+      cells[0] = x0;
+      cells[1] = z0;
+      cells[2] = x1;
+      cells[3] = z1;
+    }
+  }
+  e.box = box;
+  // Listed in the same cells: only the box changes.
+  if (e.placed && std::equal(cells, cells + 4, e.cells)) return;
+  if (e.placed) GridRemove(index);
+  std::copy(cells, cells + 4, e.cells);
+  e.placed = true;
+  GridInsert(index);
+}
+
+const PhysicsWorld::Entry& PhysicsWorld::Fresh(size_t index) {
+  Entry& e = entries_[index];
+  if (e.fresh != step_) {
+    e.shape = &e.collider->WorldShape();
+    e.bounds = e.collider->WorldBounds();
+    e.fresh = step_;
+    entryBounds_[index] = e.bounds;
+  }
+  return e;
+}
+
+void PhysicsWorld::GridInsert(size_t index) {
+  Entry& e = entries_[index];
+  auto link = [&](uint32_t bucket) {
+    uint32_t l;
+    if (freeLinks_ != kNoLink) {
+      l = freeLinks_;
+      freeLinks_ = links_[l].next;
+    } else {
+      l = static_cast<uint32_t>(links_.size());
+      links_.emplace_back();
+    }
+    uint32_t head = buckets_[bucket];
+    links_[l] = {static_cast<uint32_t>(index), bucket, kNoLink, head, e.links};
+    if (head != kNoLink) links_[head].prev = l;
+    buckets_[bucket] = l;
+    e.links = l;
+  };
+  uint32_t wide = static_cast<uint32_t>(buckets_.size() - 1);
+  if (e.cells[2] < e.cells[0]) return link(wide);
+  uint32_t mask = wide - 1;
+  for (int x = e.cells[0]; x <= e.cells[2]; ++x)
+    for (int z = e.cells[1]; z <= e.cells[3]; ++z) {
+      uint32_t bucket = BucketOf(x, z, mask);
+      // Two cells of one entry may share a bucket; once is enough.
+      bool listed = false;
+      for (uint32_t l = e.links; l != kNoLink && !listed; l = links_[l].nextOfEntry)
+        listed = links_[l].bucket == bucket;
+      if (!listed) link(bucket);
+    }
+}
+
+void PhysicsWorld::GridRemove(size_t index) {
+  Entry& e = entries_[index];
+  for (uint32_t l = e.links; l != kNoLink;) {
+    GridLink& k = links_[l];
+    uint32_t following = k.nextOfEntry;
+    if (k.prev != kNoLink)
+      links_[k.prev].next = k.next;
+    else
+      buckets_[k.bucket] = k.next;
+    if (k.next != kNoLink) links_[k.next].prev = k.prev;
+    k.next = freeLinks_;
+    freeLinks_ = l;
+    l = following;
+  }
+  e.links = kNoLink;
+}
+
+template <class F>
+void PhysicsWorld::VisitStatics(const Bounds& box, F&& f) {
+  if (++visit_ == 0) {
+    for (Entry& e : entries_) e.seen = 0;
+    visit_ = 1;
+  }
+  auto meet = [&](uint32_t l) {
+    for (; l != kNoLink; l = links_[l].next) {
+      Entry& e = entries_[links_[l].entry];
+      if (e.seen == visit_) continue;
+      e.seen = visit_;
+      if (e.box.Intersects(box)) f(static_cast<size_t>(links_[l].entry));
+    }
+  };
+  uint32_t wide = static_cast<uint32_t>(buckets_.size() - 1);
+  bool cells = Finite(box);
+  int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+  if (cells) {
+    x0 = CellOf(box.min.x), x1 = CellOf(box.max.x), z0 = CellOf(box.min.z), z1 = CellOf(box.max.z);
+    cells = (int64_t(x1) - x0 + 1) * (int64_t(z1) - z0 + 1) <= kMaxQueryCells;
+  }
+  if (!cells) {
+    // Too big a box for the cells (or one of NaNs, which meets nothing but is left to the caller's
+    // exact test all the same): every static entry is looked at.
+    for (size_t i : statics_) {
+      Entry& e = entries_[i];
+      e.seen = visit_;
+      if (e.box.Intersects(box) || !Finite(box)) f(i);
+    }
+    return;
+  }
+  meet(buckets_[wide]);
+  uint32_t mask = wide - 1;
+  for (int x = x0; x <= x1; ++x)
+    for (int z = z0; z <= z1; ++z) meet(buckets_[BucketOf(x, z, mask)]);
+}
+
+void PhysicsWorld::EntriesMeeting(const Bounds& box, size_t after, std::vector<size_t>& out) {
+  out.clear();
+  for (size_t i : moving_)
+    if ((after == SIZE_MAX || i > after) && box.Intersects(entryBounds_[i])) out.push_back(i);
+  VisitStatics(box, [&](size_t i) {
+    if (after != SIZE_MAX && i <= after) return;
+    if (box.Intersects(Fresh(i).bounds)) out.push_back(i);
+  });
+  std::sort(out.begin(), out.end());
 }
 
 namespace {
-// Wider than this along x, an entry is tested against every mover rather than sorted in: one
-// floor or wall would otherwise widen every mover's window to the whole world.
+// Wider than this along x, a mover is tested against every other rather than sorted in.
 constexpr float kWideEntry = 8.0f;
 }  // namespace
 
@@ -381,7 +620,7 @@ void PhysicsWorld::Integrate(Rigidbody& b, float dt, std::vector<Entry>& entries
   b.velocity *= std::max(0.0f, 1.0f - b.drag * dt);
   b.stepVelocity_ = b.velocity;
   Refresh(entries, own);
-  o.SetPosition(o.Position() + LimitTravel(b, b.velocity * dt, entries, own));
+  o.SetPosition(o.Position() + LimitTravel(b, b.velocity * dt, own));
   if (b.freezeRotation) {
     b.angularVelocity = Vec3(0.0f);
   } else {
@@ -397,23 +636,28 @@ void PhysicsWorld::Integrate(Rigidbody& b, float dt, std::vector<Entry>& entries
 // A body that would cover more than its own thickness in one step looks ahead along its path, so a
 // fast one (a rocket, a thrown coin) meets a thin wall instead of passing it. It stops a little way
 // into what it met; the resolution then puts it on the surface.
-Vec3 PhysicsWorld::LimitTravel(const Rigidbody& b, const Vec3& travel, const std::vector<Entry>& entries,
-                               std::span<const size_t> own) const {
+Vec3 PhysicsWorld::LimitTravel(const Rigidbody& b, const Vec3& travel, std::span<const size_t> own) {
   float length = glm::length(travel);
   if (length < 1e-6f) return travel;
   Vec3 dir = travel / length;
   float allowed = length;
   for (size_t i : own) {
-    const Entry& self = entries[i];
+    const Entry& self = entries_[i];
     if (self.trigger) continue;
     float thin = ThinnestHalf(*self.shape);
     if (length <= thin) continue;
     Vec3 from = self.shape->kind == Shape::Kind::Rounded ? (self.shape->a + self.shape->b) * 0.5f : self.shape->center;
-    for (const Entry& other : entries) {
-      if (other.trigger || other.at.body == &b || !CanCollide(*self.collider, *other.collider)) continue;
+    auto test = [&](const Entry& other) {
+      if (other.trigger || other.at.body == &b || !CanCollide(*self.collider, *other.collider)) return;
       auto hit = other.shape->Raycast(from, dir, length);
       if (hit) allowed = std::min(allowed, std::max(0.0f, hit->distance - thin * 0.5f));
-    }
+    };
+    for (size_t j : moving_) test(entries_[j]);
+    // A static shape the path meets has bounds the path's box meets (give or take rounding).
+    Vec3 to = from + dir * length;
+    Bounds path{glm::min(from, to), glm::max(from, to)};
+    path = path.Expanded(kBoundsSlack + 1e-4f * (glm::length(from) + length));
+    VisitStatics(path, [&](size_t j) { test(Fresh(j)); });
   }
   return dir * allowed;
 }
@@ -436,7 +680,11 @@ void PhysicsWorld::Resolve(Rigidbody& b, std::vector<Entry>& entries, std::span<
     bool moved = false;
     for (size_t i : own) {
       if (entries[i].trigger) continue;
-      for (size_t j = 0; j < entries.size(); ++j) {
+      // The entries met, in entry order; after a push, those past it are looked up again from
+      // the body's new bounds.
+      EntriesMeeting(entries[i].bounds, SIZE_MAX, gathered_);
+      for (size_t k = 0; k < gathered_.size(); ++k) {
+        size_t j = gathered_[k];
         if (!entries[i].bounds.Intersects(entryBounds_[j])) continue;
         const Entry& other = entries[j];
         if (other.trigger || other.at.body == &b) continue;
@@ -450,6 +698,8 @@ void PhysicsWorld::Resolve(Rigidbody& b, std::vector<Entry>& entries, std::span<
         if (into < 0.0f) b.velocity -= pen->normal * into;
         Refresh(entries, own);
         moved = true;
+        EntriesMeeting(entries[i].bounds, j, gathered_);
+        k = static_cast<size_t>(-1);  // the loop's step brings it to the first
       }
     }
     if (groundPlane) {
@@ -489,7 +739,7 @@ void PhysicsWorld::UpdatePairs() {
     const Entry& ei = entries[i];
     // Wide enough for either kind of pair; the exact margin is tested below.
     Bounds reach = ei.bounds.Expanded(kContactGap);
-    Sweep(reach.min.x, reach.max.x, [&](size_t j) {
+    auto test = [&](size_t j) {
       if (!reach.Intersects(entryBounds_[j])) return;
       const Entry& ej = entries[j];
       if (j == i || (ej.at.Moving() && j < i)) return;  // a pair of two bodies is met once
@@ -511,6 +761,11 @@ void PhysicsWorld::UpdatePairs() {
       p.normal = pen->normal;
       p.relativeVelocity = VelocityOf(lo.at) - VelocityOf(hi.at);
       current.emplace_back(PairKey{lo.id, hi.id}, std::move(p));
+    };
+    Sweep(reach.min.x, reach.max.x, test);
+    VisitStatics(reach, [&](size_t j) {
+      Fresh(j);
+      test(j);
     });
   }
   // Each pair is met once, so the keys are distinct.

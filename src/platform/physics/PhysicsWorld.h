@@ -11,6 +11,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/Bounds.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Shape.h"
@@ -18,7 +19,6 @@
 namespace hedgerow {
 
 class CharacterMover;
-class Collider;
 class Rigidbody;
 
 // Whether a query sees trigger volumes.
@@ -113,12 +113,38 @@ class PhysicsWorld : public EngineSystem {
     bool Dynamic() const;
   };
   struct Entry {
-    Collider* collider;
-    uint64_t id;
+    Collider* collider = nullptr;
+    uint64_t id = 0;
     Attachment at;
-    const Shape* shape;  // the collider's kept world shape; no game code runs while it is read
+    // The collider's kept world shape and bounds; no game code runs while they are read. A static
+    // entry's are taken up only when a step first looks at it (Fresh).
+    const Shape* shape = nullptr;
     Bounds bounds;
-    bool trigger;
+    bool trigger = false;
+    // Static entries: where the entry sits in the grid (`box`, which holds the collider's world
+    // bounds), and what that place was worked out from. It stands while the root keeps its scale,
+    // nothing under the root moved on its own and the shape's fields are the same, and either the
+    // root kept its place and turn (`loose` false: the box is the bounds) or it went less than
+    // kLooseSlack from `anchor` (`loose`: the box holds the ball the shape turns within about
+    // the root, grown by kLooseSlack).
+    GameObject* root = nullptr;
+    Vec3 anchor{0.0f};
+    Quat turn{1, 0, 0, 0};
+    Vec3 scale{1.0f};
+    uint64_t inner = 0;
+    Collider::ShapeInputs inputs;
+    bool loose = false;
+    bool placed = false;
+    float reach = 0.0f;  // loose: the half size of its box about the anchor
+    Bounds box;
+    int cells[4] = {0, 0, -1, -1};  // x0, z0, x1, z1 of the cells it is listed in (x1 < x0: the wide list)
+    uint32_t links = UINT32_MAX;    // first grid link; UINT32_MAX: none
+    uint32_t seen = 0;              // the last visit that met it
+    uint64_t fresh = 0;             // the step whose shape and bounds it holds
+  };
+  // One cell (or the list of the wide ones) an entry is listed in.
+  struct GridLink {
+    uint32_t entry, bucket, prev, next, nextOfEntry;
   };
   using PairKey = std::pair<uint64_t, uint64_t>;  // collider ids, lower first
   struct PairState {
@@ -151,18 +177,34 @@ class PhysicsWorld : public EngineSystem {
   static Vec3 VelocityOf(const Attachment& at);
   bool Accepts(const Collider& c, uint32_t layerMask, TriggerQuery triggers) const;
   void BuildEntries();
-  // Entries, in sweep order, whose bounds reach along x into [from, to] (the wide ones included).
+  // Whether a static entry's place in the grid still stands (see Entry).
+  enum class Standing { Holds, Wandered, Changed };
+  Standing Check(const Entry& e) const;
+  // Takes up a static entry's shape and bounds and moves it in the grid as needed.
+  void Place(size_t index);
+  // Moves a loose entry whose root wandered off to a box about the root's new place.
+  void Follow(size_t index);
+  void SetBox(size_t index, const Bounds& box);
+  const Entry& Fresh(size_t index);
+  void GridInsert(size_t index);
+  void GridRemove(size_t index);
+  // Static entries whose grid box meets `box`, each once, in no particular order.
+  template <class F>
+  void VisitStatics(const Bounds& box, F&& f);
+  // Entries, in sweep order, of the moving ones whose bounds reach along x into [from, to] (the
+  // wide ones included).
   template <class F>
   void Sweep(float from, float to, F&& f) const;
-  // Brings the sweep order up to date with the entries' bounds (bodies moved since the last).
+  // Brings the movers' sweep order up to date with their bounds.
   void SortSweep();
   // Indices of the entries that move with the body.
   std::span<const size_t> Own(const Rigidbody& b) const;
   void Refresh(std::vector<Entry>& entries, std::span<const size_t> own);
   void Integrate(Rigidbody& body, float dt, std::vector<Entry>& entries, std::span<const size_t> own);
-  Vec3 LimitTravel(const Rigidbody& body, const Vec3& travel, const std::vector<Entry>& entries,
-                   std::span<const size_t> own) const;
+  Vec3 LimitTravel(const Rigidbody& body, const Vec3& travel, std::span<const size_t> own);
   void Resolve(Rigidbody& body, std::vector<Entry>& entries, std::span<const size_t> own);
+  // Indices, in entry order and past `after` (SIZE_MAX: all), of the entries whose bounds meet `box`.
+  void EntriesMeeting(const Bounds& box, size_t after, std::vector<size_t>& out);
   PairState* FindPair(const PairKey& key);
   void UpdatePairs();
   void Deliver(EventKind kind, const PairKey& key, const PairState& pair);
@@ -179,14 +221,23 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Entry> entries_;
   std::vector<Bounds> entryBounds_;  // entries_' bounds side by side, for the broad test
   std::vector<size_t> moving_;       // entries that move with a body or a mover
+  std::vector<size_t> statics_;      // the others
   // The entries are kept while no collider or body joined or left and nothing was re-parented;
-  // each step then only takes up the colliders' kept shapes.
+  // each step then takes up the movers' kept shapes and checks that the statics' places stand.
   uint64_t entriesMembers_ = 0, entriesStructure_ = 0;
-  // Broad phase: the narrow entries sorted by the low x of their bounds (nearly sorted from one
-  // step to the next, so an insertion sort keeps it), and the few wide ones apart.
+  uint64_t step_ = 0;
+  // Broad phase for the movers: sorted by the low x of their bounds (nearly sorted from one step
+  // to the next, so an insertion sort keeps it), and the few wide ones apart.
   std::vector<uint32_t> sweep_;
   std::vector<uint32_t> wide_;
   float narrowWidth_ = 0.0f;  // the widest x extent among the sorted entries
+  // Broad phase for the statics: a grid of square cells over x and z, hashed into buckets of
+  // doubly linked lists (the last bucket holds the entries too wide or too far out for cells).
+  std::vector<uint32_t> buckets_;
+  std::vector<GridLink> links_;
+  uint32_t freeLinks_ = 0;
+  uint32_t visit_ = 0;
+  std::vector<size_t> gathered_;
   std::vector<size_t> ownStart_, ownList_;
   std::vector<std::pair<PairKey, PairState>> current_;
   std::vector<Event> events_;

@@ -219,4 +219,100 @@ TEST_F(Physics, IgnoredLayersAndPairsNeitherStopNorPair) {
   EXPECT_NEAR(ball->Position().y, 0.5f, 1e-3f);
 }
 
+// Scenery moves without a body (a soldier's hit boxes walk with him): the world must meet it where
+// it is now, whichever way it got there and however far it went.
+TEST_F(Physics, StaticCollidersAreMetWhereverTheyMovedTo) {
+  using Bring = std::function<void(GameObject & root, GameObject & zone, BoxCollider & box)>;
+  struct Case {
+    const char* name;
+    Vec3 root, zone;  // where the root stands, and the zone on it (local)
+    Bring bring;      // none: the root walks over to the player
+  };
+  const Case cases[] = {
+      {"the root walks it over in small steps", {80, 0, 0}, {0, 1, 0}, nullptr},
+      {"the root jumps", {80, 0, 0}, {0, 1, 0}, [](GameObject& r, GameObject&, BoxCollider&) { r.SetPosition({}); }},
+      {"the zone moves under a still root",
+       {80, 0, 0},
+       {0, 1, 0},
+       [](GameObject&, GameObject& zone, BoxCollider&) {
+         zone.SetLocalPosition({-80, 1, 0});
+       }},
+      {"the root turns round",
+       {2.5f, 0, 0},
+       {2.5f, 1, 0},
+       [](GameObject& r, GameObject&, BoxCollider&) {
+         r.SetEulerAngles({0, 180, 0});
+       }},
+      {"the zone grows",
+       {80, 0, 0},
+       {0, 1, 0},
+       [](GameObject&, GameObject&, BoxCollider& box) { box.size = Vec3(170, 2, 2); }},
+      {"the root is scaled",
+       {-12, 0, 0},
+       {4, 1, 0},
+       [](GameObject& r, GameObject&, BoxCollider&) {
+         r.SetLocalScale({3, 1, 1});
+       }},
+  };
+  GameObject* player = Make("Player", {0, 1, 0});
+  player->AddComponent<CharacterMover>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* root = Make("Squad", c.root);
+    GameObject* zone = Make("Zone", {}, root);
+    zone->SetLocalPosition(c.zone);
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->size = Vec3(2);
+    box->isTrigger = true;
+    zone->AddComponent<EventLog>();
+    Steps(2);
+    // Walking about first, so that the world follows the root loosely.
+    for (int i = 0; i < 20; ++i) {
+      root->SetPosition(root->Position() + Vec3(0, 0, i < 10 ? 0.3f : -0.3f));
+      Steps(1);
+    }
+    EXPECT_TRUE(Take().empty());
+    if (!c.bring) {
+      for (float x = c.root.x; x > -c.root.x && events.empty(); x -= 0.5f) {
+        root->SetPosition({x, 0, 0});
+        Steps(1);
+      }
+      EXPECT_NEAR(root->Position().x, 1.0f, 1e-4f) << "met on the first step it overlaps the player";
+    } else {
+      c.bring(*root, *zone, *box);
+      Steps(1);
+    }
+    EXPECT_EQ(Take(), (Strings{"Zone.TriggerEnter(Player)"}));
+    Steps(3);
+    EXPECT_EQ(Take().size(), 3u) << "it stays while it rests there";
+    engine.Destroy(root);
+    Steps(1);
+    Take();
+  }
+}
+
+// A free body rests on a floor that has no body of its own; lifting the floor lifts the body.
+TEST_F(Physics, BodiesFollowMovedSceneryOnTheirOwnSteps) {
+  GameObject* stage = Make("Stage", {0, 0, 0});
+  GameObject* floor = Make("Floor", {0, 1, 0}, stage);
+  floor->AddComponent<BoxCollider>()->size = {10, 0.5f, 10};
+  GameObject* crate = Make("Crate", {0, 3, 0});
+  crate->AddComponent<BoxCollider>()->size = Vec3(1);
+  Body(crate, true);
+  Steps(100);
+  EXPECT_NEAR(crate->Position().y, 1.75f, 0.05f) << "on the floor";
+  for (int i = 0; i < 30; ++i) {
+    stage->SetPosition({0, 0.1f * static_cast<float>(i + 1), 0});
+    Steps(1);
+  }
+  Steps(20);
+  EXPECT_NEAR(crate->Position().y, 4.75f, 0.05f) << "carried up with the floor";
+  // A fast one meets the floor's far edge where the floor is now, not where it was built.
+  GameObject* shot = Make("Shot", {20, 4, 0});
+  shot->AddComponent<SphereCollider>()->radius = 0.05f;
+  Body(shot)->velocity = {-1000, 0, 0};
+  Steps(1);
+  EXPECT_GT(shot->Position().x, 4.5f) << "stopped at the floor's edge, x = 5";
+}
+
 }  // namespace hedgerow::test
