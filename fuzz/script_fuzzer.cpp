@@ -15,6 +15,7 @@
 #include "FuzzSupport.h"
 #include "GameCommands.h"
 #include "Runner.h"
+#include "platform/services/StandInServices.h"
 #include "platform/store/SettingsStore.h"
 
 namespace {
@@ -85,6 +86,11 @@ void Restart(Played& played) {
   engine.SetTimeScale(1.0);
   engine.GetRandom().Seed(7);
   engine.GetLog().Clear();
+  // A fresh runner's services have recorded nothing: what one input's scenes asked of them (a
+  // banner made and destroyed with each menu) must not pile up for the next. The records are
+  // bounded in play, but here they would only grow until a trim, and libFuzzer would read each
+  // input that added to them as a possible leak and check the whole heap after it.
+  engine.StandIns().Journal().Clear();
   std::string first = engine.GetContent().SceneName(0);
   if (!played.runner->Execute("goto " + first, "fuzz:restart") || engine.ActiveSceneName() != first)
     hedgerow::fuzz::Broken("the first scene did not load again");

@@ -46,6 +46,9 @@ constexpr const char* kCreateTable = R"(
   ) WITHOUT ROWID;
 )";
 
+constexpr const char* kUpsert = "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)";
+constexpr const char* kDeleteOne = "DELETE FROM settings WHERE key = ?1";
+
 // A file name as an SQLite URI path.
 std::string UriPath(const std::string& path) {
   static const char* hex = "0123456789ABCDEF";
@@ -310,6 +313,21 @@ SettingsStore::ConnectResult SettingsStore::CheckSchema(std::string& reason) {
     return ConnectResult::NotAStore;
   }
 
+  // The table's shape too, while nothing has been written: switching the journal mode below
+  // rewrites the header, and a file carrying our marker on a table of another shape must still be
+  // set aside exactly as it was.
+  if (!fresh) {
+    for (const char* sql : {"SELECT key, type, value FROM settings", kUpsert, kDeleteOne}) {
+      sqlite3_stmt* probe = nullptr;
+      int rc = sqlite3_prepare_v2(db_, sql, -1, &probe, nullptr);
+      sqlite3_finalize(probe);
+      if (rc != SQLITE_OK) {
+        reason = std::string("not a settings table: ") + sqlite3_errmsg(db_);
+        return IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR ? ConnectResult::NotAStore : ConnectResult::Failed;
+      }
+    }
+  }
+
   std::string mode;
   if (QueryText(db_, "PRAGMA journal_mode=WAL", mode) != SQLITE_OK) return failed("setting the journal mode");
   if (mode != "wal" && path_ != kMemoryPath)
@@ -339,12 +357,8 @@ bool SettingsStore::Prepare(std::string& reason) {
     const char* sql;
   };
   const Statement statements[] = {
-      {&begin_, "BEGIN IMMEDIATE"},
-      {&commit_, "COMMIT"},
-      {&rollback_, "ROLLBACK"},
-      {&upsert_, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)"},
-      {&delete_, "DELETE FROM settings WHERE key = ?1"},
-      {&deleteAll_, "DELETE FROM settings"},
+      {&begin_, "BEGIN IMMEDIATE"}, {&commit_, "COMMIT"},   {&rollback_, "ROLLBACK"},
+      {&upsert_, kUpsert},          {&delete_, kDeleteOne}, {&deleteAll_, "DELETE FROM settings"},
   };
   for (const Statement& s : statements) {
     if (sqlite3_prepare_v2(db_, s.sql, -1, s.stmt, nullptr) != SQLITE_OK) {

@@ -440,7 +440,9 @@ TEST(SettingsStore, MovesAsideAFileThatIsNotAStore) {
        ".corrupt-1"},
       {"store marker on a table of another shape",
        [](const std::string& p) {
-         RunSql(p, "CREATE TABLE settings(name TEXT); PRAGMA application_id = 1212436055; PRAGMA user_version = 1;");
+         // The store's own marker ("HDRW"), so that only the table's shape is wrong.
+         RunSql(p, "CREATE TABLE settings(name TEXT); PRAGMA application_id = " + std::to_string(0x48445257) +
+                       "; PRAGMA user_version = 1;");
        },
        ".corrupt-1"},
       {"store with damaged pages",
