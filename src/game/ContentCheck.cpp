@@ -48,7 +48,7 @@ void ContentCheck::Fail(const ContentError& error) { errors_.push_back({"", "", 
 
 void ContentCheck::FailAt(const Scene& scene, const void* objectOrComponent, const std::string& subPointer,
                           const std::string& message) {
-  const SceneBuilder::Source* s = scene.builder->SourceOf(objectOrComponent);
+  std::optional<SceneBuilder::Source> s = scene.builder->SourceOf(objectOrComponent);
   if (!s) {
     Fail(scene.file, "", message);
     return;

@@ -17,27 +17,30 @@ void EnemiesHandler::Reflect(TypeBuilder<EnemiesHandler>& b) {
 }
 
 namespace {
-template <class T>
-void CollectAll(GameObject* o, std::vector<T*>& out) {
-  if (T* c = o->GetComponent<T>()) out.push_back(c);
-  for (size_t i = 0; i < o->ChildCount(); ++i) CollectAll(o->Child(i), out);
+// One walk of the scene for both kinds, as it runs on every load.
+void CollectAll(GameObject* o, std::vector<EnemiesHandler*>& spawners, std::vector<LevelHandler*>& levels) {
+  if (auto* c = o->GetComponent<EnemiesHandler>()) spawners.push_back(c);
+  if (auto* c = o->GetComponent<LevelHandler>()) levels.push_back(c);
+  for (size_t i = 0; i < o->ChildCount(); ++i) CollectAll(o->Child(i), spawners, levels);
 }
 }  // namespace
 
 void EnemiesHandler::CheckSceneTotals(const std::vector<GameObject*>& roots, SceneBuilder& builder) {
   std::vector<EnemiesHandler*> spawners;
   std::vector<LevelHandler*> levels;
-  for (GameObject* r : roots) {
-    CollectAll(r, spawners);
-    CollectAll(r, levels);
-  }
+  for (GameObject* r : roots) CollectAll(r, spawners, levels);
   if (spawners.empty()) return;
   for (LevelHandler* lh : levels) {
     for (auto [field, totals] : {std::pair{"levelEnemies", &lh->levelEnemies},
                                  std::pair{"sniperLevelTotalEnemies", &lh->sniperLevelTotalEnemies}}) {
       for (size_t i = 0; i < totals->size() && i < kEnemiesByLevel.size(); ++i) {
         if ((*totals)[i] == kEnemiesByLevel[i]) continue;
-        builder.FailAt(lh, "/" + std::string(field) + "/" + std::to_string(i),
+        // Appended, not a sum of temporaries, which GCC 12's optimiser warns about falsely (-Wrestrict).
+        std::string at = "/";
+        at += field;
+        at += "/";
+        at += std::to_string(i);
+        builder.FailAt(lh, at,
                        "level " + std::to_string(i + 1) + " has " + std::to_string((*totals)[i]) + " enemies in " +
                            field + " but " + std::to_string(kEnemiesByLevel[i]) +
                            " in the spawner's table EnemiesHandler::kEnemiesByLevel (src/mission/EnemiesHandler.h)");

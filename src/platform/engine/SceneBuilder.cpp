@@ -27,7 +27,7 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildScene(const std::str
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildSceneFrom(const std::string& file, const Json& doc) {
-  frames_.push_back({file, {}, false, {}, 0});
+  frames_.push_back({FileNumber(file), {}, false, {}, 0});
   size_t frame = frames_.size() - 1;
   current_ = frame;
   sceneFrame_ = frame;
@@ -153,13 +153,57 @@ SceneBuilder::Source SceneBuilder::RecordSource(const std::string& set, size_t i
   return {it->second.file, it->second.pointer + "/" + std::to_string(index), ""};
 }
 
-const SceneBuilder::Source* SceneBuilder::SourceOf(const void* objectOrComponent) const {
-  auto it = sources_.find(objectOrComponent);
-  return it == sources_.end() ? nullptr : &it->second;
+uint32_t SceneBuilder::FileNumber(const std::string& file) {
+  // A build reads a handful of files, most often the one just before.
+  for (size_t i = files_.size(); i-- > 0;)
+    if (files_[i] == file) return static_cast<uint32_t>(i);
+  files_.push_back(file);
+  return static_cast<uint32_t>(files_.size() - 1);
+}
+
+uint32_t SceneBuilder::NoteNumber(const std::string& n) {
+  if (n.empty()) return 0;
+  auto [it, added] = noteNumbers_.try_emplace(n, static_cast<uint32_t>(notes_.size()));
+  if (added) notes_.push_back(n);
+  return it->second;
+}
+
+SceneBuilder::Place SceneBuilder::Here(size_t drop) {
+  Place p;
+  p.file = FileNumber(this->file);
+  p.note = NoteNumber(note);
+  p.at = static_cast<uint32_t>(pointers_.size());
+  p.length = static_cast<uint32_t>(pointer.size() - std::min(drop, pointer.size()));
+  pointers_.append(pointer, 0, p.length);
+  return p;
+}
+
+void SceneBuilder::Enter(const Place& p) {
+  this->file = files_[p.file];
+  pointer.assign(pointers_, p.at, p.length);
+  note = notes_[p.note];
+}
+
+void SceneBuilder::NoteSource(const void* objectOrComponent, const Place& p) {
+  if (!sources_.empty() && sources_.back().first > objectOrComponent) sourcesSorted_ = false;
+  sources_.emplace_back(objectOrComponent, p);
+}
+
+std::optional<SceneBuilder::Source> SceneBuilder::SourceOf(const void* objectOrComponent) const {
+  auto byAddress = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!sourcesSorted_) {
+    std::stable_sort(sources_.begin(), sources_.end(), byAddress);
+    sourcesSorted_ = true;
+  }
+  std::pair<const void*, Place> key{objectOrComponent, {}};
+  auto end = std::upper_bound(sources_.begin(), sources_.end(), key, byAddress);
+  if (end == sources_.begin() || std::prev(end)->first != objectOrComponent) return std::nullopt;
+  const Place& p = std::prev(end)->second;
+  return Source{files_[p.file], PointerOf(p), notes_[p.note]};
 }
 
 void SceneBuilder::FailAt(const Component* component, const std::string& subPointer, const std::string& what) {
-  if (const Source* s = SourceOf(component)) {
+  if (auto s = SourceOf(component)) {
     this->file = s->file;
     pointer = s->pointer + subPointer;
     note = s->note;
@@ -226,9 +270,8 @@ void SceneBuilder::BuildSlot(const Json& j, GameObject* parent, std::vector<Pend
   SlotFill saved = fill;
   slotFills_.pop_back();  // a slot's objects fill no slot of the template they sit in
   current_ = saved.frame;
-  this->file = saved.file;
-  pointer = saved.pointer + "/slots/" + name;
-  note = saved.note;
+  Enter(saved.place);
+  pointer += "/slots/" + name;
   if (!entries.is_array()) Fail("a slot is filled with a list of object entries");
   for (size_t i = 0; i < entries.size(); ++i) {
     PointerScope e(*this, std::to_string(i));
@@ -254,10 +297,12 @@ std::unique_ptr<GameObject> SceneBuilder::BuildTemplateObject(const std::string&
   const Json& doc = *keepAlive_.back();
   size_t saved = current_;
   std::string savedFile = this->file, savedPointer = pointer;
-  frames_.push_back({content.TemplateFile(name), {}, true, {}, 0});
+  auto known = templateFiles_.find(name);
+  if (known == templateFiles_.end()) known = templateFiles_.emplace(name, FileNumber(content.TemplateFile(name))).first;
+  frames_.push_back({known->second, {}, true, {}, 0});
   size_t frame = frames_.size() - 1;
   current_ = frame;
-  this->file = frames_[frame].file;
+  this->file = files_[frames_[frame].file];
   pointer.clear();
   std::vector<PendingFields> pending;
   ++templateDepth_;
@@ -325,9 +370,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject*
       fill.slots = &j["slots"];
     }
     fill.frame = current_;
-    fill.file = this->file;
-    fill.pointer = pointer.substr(0, pointer.size() - std::string("/template").size());
-    fill.note = note;
+    fill.place = Here(std::string_view("/template").size());
     slotFills_.push_back(std::move(fill));
     // Inside a scene's build, the template's fields wait for the whole scene, so that they can name it.
     obj = BuildTemplateObject(j["template"].get<std::string>(), templateDepth_ + 1,
@@ -337,7 +380,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject*
     if (done.slots)
       for (auto& [slot, entries] : done.slots->items())
         if (!IsComment(slot) && std::find(done.used.begin(), done.used.end(), slot) == done.used.end()) {
-          pointer = done.pointer + "/slots/" + slot;
+          pointer = PointerOf(done.place) + "/slots/" + slot;
           Fail("template \"" + j["template"].get<std::string>() + "\" has no slot \"" + slot + "\"");
         }
     if (j.contains("components")) {
@@ -355,7 +398,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject*
   o.parent_ = parent;
   // A template instance or a repeated object is what "@." names inside it.
   if (isInstance || j.contains("template")) base = &o;
-  sources_[&o] = {this->file, pointer, note};
+  NoteSource(&o, Here());
   if (j.contains("name")) {
     PointerScope s(*this, "name");
     if (!j["name"].is_string() || j["name"].get<std::string>().empty()) Fail("an object needs a name");
@@ -393,14 +436,15 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject*
       }
       if (!type->factory) Fail("component type \"" + typeName + "\" cannot be created from content");
       Component* c = o.AddComponent(*type);
-      sources_[c] = {this->file, pointer, note};
+      Place here = Here();
+      NoteSource(c, here);
       if (cj.contains("enabled")) {
         PointerScope e(*this, "enabled");
         bool enabled = true;
         FieldTraits<bool>::Read(enabled, cj["enabled"], *this);
         c->enabled_ = enabled;
       }
-      pending.push_back({c, &cj, pointer, frame, base, note});
+      pending.push_back({c, &cj, here, frame, base});
     }
   }
   if (j.contains("children")) {
@@ -442,17 +486,17 @@ void SceneBuilder::ApplyOverrides(GameObject& instance, const Json& overrides, s
     Component* c = target->GetComponent(*type);
     if (!c) Fail("\"" + target->name_ + "\" has no " + typeName);
     if (!fields.is_object()) Fail("expected an object of fields");
-    pending.push_back({c, &fields, pointer, frame, &instance, note});
+    pending.push_back({c, &fields, Here(), frame, &instance});
   }
 }
 
 void SceneBuilder::ApplyFields(std::vector<PendingFields>& pending) {
   for (auto& p : pending) {
     current_ = p.frame;
-    this->file = frames_[p.frame].file;
-    pointer = p.pointer;
+    this->file = files_[frames_[p.frame].file];
+    pointer.assign(pointers_, p.place.at, p.place.length);
+    note = notes_[p.place.note];
     base_ = p.base;
-    note = p.note;
     const TypeInfo& type = p.component->Type();
     for (auto& [key, value] : p.fields->items()) {
       if (key == "type" || key == "enabled" || IsComment(key)) continue;

@@ -2,6 +2,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,15 +58,22 @@ class SceneBuilder : public LoadContext {
   Source RecordSource(const std::string& set, size_t index) const;
   // For checking a template alone: fields that name the scene ("@/...") are left unset, not failed.
   void LeaveSceneReferencesUnset() { leaveSceneReferences_ = true; }
-  // The file and pointer of a built object or component (nullptr for one this builder did not make).
-  const Source* SourceOf(const void* objectOrComponent) const;
+  // The file and pointer of a built object or component (none for one this builder did not make).
+  std::optional<Source> SourceOf(const void* objectOrComponent) const;
   // Fails naming where the component (and, below it, the field at subPointer) was written.
   [[noreturn]] void FailAt(const Component* component, const std::string& subPointer, const std::string& what);
 
  private:
+  // Where something was written, kept small: a build notes one for every object, component and
+  // instance. The file and note are numbered, the pointer a stretch of pointers_.
+  struct Place {
+    uint32_t file = 0;  // in files_
+    uint32_t note = 0;  // in notes_
+    uint32_t at = 0, length = 0;
+  };
   // Where paths start and which file messages name, for one file being built.
   struct Frame {
-    std::string file;
+    uint32_t file;                   // in files_
     std::vector<GameObject*> roots;  // scene roots, or the template root alone
     bool isTemplate = false;
     // Scene roots by name, in scene order, so a reference does not scan every root.
@@ -75,18 +83,26 @@ class SceneBuilder : public LoadContext {
   struct PendingFields {
     Component* component;
     const Json* fields;
-    std::string pointer;
+    Place place;
     size_t frame;
     GameObject* base;  // what "@." names
-    std::string note;
   };
   // What an instance being built puts in its template's slots, and where it wrote that.
   struct SlotFill {
     const Json* slots = nullptr;
     size_t frame = 0;
-    std::string file, pointer, note;
+    Place place;  // of the instance
     std::vector<std::string> used;
   };
+
+  uint32_t FileNumber(const std::string& file);
+  uint32_t NoteNumber(const std::string& note);
+  // The place being read now (file, pointer and note), with `drop` characters cut off the pointer.
+  Place Here(size_t drop = 0);
+  // Reading goes on at a place noted before.
+  void Enter(const Place& p);
+  std::string PointerOf(const Place& p) const { return pointers_.substr(p.at, p.length); }
+  void NoteSource(const void* objectOrComponent, const Place& p);
 
   // Builds one entry of an object list (a repeat gives several objects) into out.
   void BuildEntry(const Json& j, GameObject* parent, std::vector<PendingFields>& pending, size_t frame,
@@ -120,7 +136,15 @@ class SceneBuilder : public LoadContext {
   bool leaveSceneReferences_ = false;
   std::vector<SlotFill> slotFills_;  // one per template instance being built, innermost last
   GameObject* base_ = nullptr;
-  std::unordered_map<const void*, Source> sources_;
+  std::vector<std::string> files_;
+  std::vector<std::string> notes_{std::string()};
+  std::unordered_map<std::string, uint32_t> noteNumbers_;
+  std::string pointers_;  // the pointers of every place, one after another
+  // What was written where, in the order built (a later entry for the same thing wins); sorted
+  // by address when first looked up.
+  mutable std::vector<std::pair<const void*, Place>> sources_;
+  mutable bool sourcesSorted_ = true;
+  std::unordered_map<std::string, uint32_t> templateFiles_;  // template name -> its file's number
 };
 
 }  // namespace hedgerow

@@ -136,6 +136,43 @@ TEST_F(AuthoringTest, RepeatsBuildObjectsFromListsRecordsAndCounts) {
   EXPECT_EQ(engine.FindByPath("Root/Guard0")->GetComponent<Part>()->count, 0);
 }
 
+TEST_F(AuthoringTest, TheBuilderKnowsWhereEveryObjectAndComponentWasWritten) {
+  engine.GetContent().AddScene("S", R"({"records": {"levels": [{"n": 1}, {"n": 2}]}, "objects": [
+    {"name": "Root", "components": [{"type": "Probe"}], "children": [
+      {"name": "Alpha", "template": "Guard", "overrides": {"Head:Part": {"label": "a"}}},
+      {"for": "level", "in": "levels", "object": {"name": "Level${level.n}", "components": [{"type": "Probe"}]}}]}]})");
+  SceneBuilder builder(engine);
+  auto roots = builder.BuildScene("S");
+  ASSERT_EQ(roots.size(), 1u);
+  GameObject* root = roots[0].get();
+  GameObject* alpha = root->FindChild("Alpha");
+  GameObject* level2 = root->FindChild("Level2");
+  ASSERT_TRUE(alpha && level2);
+  std::string scene = engine.GetContent().SceneFile("S"), guard = engine.GetContent().TemplateFile("Guard");
+  struct Case {
+    const void* built;
+    std::string file, pointer, note;
+  };
+  for (const Case& c : {
+           Case{root, scene, "/objects/0", ""},
+           Case{root->GetComponent<Probe>(), scene, "/objects/0/components/0", ""},
+           Case{alpha, scene, "/objects/0/children/0", ""},  // an instance is where it is placed
+           Case{alpha->GetComponent<Part>(), guard, "/components/0", ""},
+           Case{alpha->FindChild("Head"), guard, "/children/0", ""},
+           Case{alpha->FindChild("Head")->GetComponent<Part>(), guard, "/children/0/components/1", ""},
+           Case{level2, scene, "/objects/0/children/1/object", " (level 2)"},
+           Case{level2->GetComponent<Probe>(), scene, "/objects/0/children/1/object/components/0", " (level 2)"},
+       }) {
+    auto s = builder.SourceOf(c.built);
+    ASSERT_TRUE(s.has_value()) << c.pointer;
+    EXPECT_EQ(s->file, c.file) << c.pointer;
+    EXPECT_EQ(s->pointer, c.pointer);
+    EXPECT_EQ(s->note, c.note) << c.pointer;
+  }
+  int elsewhere = 0;
+  EXPECT_FALSE(builder.SourceOf(&elsewhere).has_value()) << "made by no build";
+}
+
 TEST_F(AuthoringTest, TemplatesNameTheSceneTheyArePlacedInAndTakeObjectsInTheirSlots) {
   engine.GetContent().AddScene("Other", R"({"records": {"levels": [{"enemies": 7}, {"enemies": 8}]}, "objects": []})");
   // Eye comes after the panels: a template's scene references are read once the whole scene is built.
