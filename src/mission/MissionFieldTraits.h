@@ -20,6 +20,7 @@ struct FieldTraits<std::vector<bool>> {
       }
     }
   }
+  static bool Same(const std::vector<bool>& a, const std::vector<bool>& b) { return a == b; }
   static const char* Name() { return "list of bool"; }
   static void Read(std::vector<bool>& v, const Json& j, LoadContext& c) {
     std::vector<bool> out(ReadListSize(j, c));

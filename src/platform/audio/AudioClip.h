@@ -19,6 +19,7 @@ template <>
 struct FieldTraits<AudioClip> {
   static void Hash(StateHasher& h, const AudioClip& v) { h.AddString(v.name); }
   static std::string_view Bytes(const AudioClip& v) { return v.name; }
+  static bool Same(const AudioClip& a, const AudioClip& b) { return a == b; }
   static const char* Name() { return "clip"; }
   static void Read(AudioClip& v, const Json& j, LoadContext& c);
   static void Write(const AudioClip& v, Json& out) {

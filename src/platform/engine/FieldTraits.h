@@ -1,5 +1,6 @@
 #pragma once
 // Field types that content files can set. Included by Component.h.
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -107,6 +108,7 @@ struct FieldTraits<std::string> {
   static void Write(const std::string& v, Json& out) { WriteText(out, v); }
   static void Hash(StateHasher& h, const std::string& v) { h.AddString(v); }
   static std::string_view Bytes(const std::string& v) { return v; }
+  static bool Same(const std::string& a, const std::string& b) { return a == b; }
 };
 
 void ReadFloats(float* out, int n, const Json& j, LoadContext& c);
@@ -225,6 +227,7 @@ struct FieldTraits<TemplateRef> {
   }
   static void Hash(StateHasher& h, const TemplateRef& v) { h.AddString(v.name); }
   static std::string_view Bytes(const TemplateRef& v) { return v.name; }
+  static bool Same(const TemplateRef& a, const TemplateRef& b) { return a.name == b.name; }
 };
 
 // {"target": "@path", "component": "Type", "operation": "Name", "argument": value}
@@ -245,6 +248,12 @@ struct FieldTraits<Binding> {
     h.AddString(a.s);
     HashObjectRef(h, a.object.Get());
     HashComponentRef(h, a.component.Get());
+  }
+  static bool Same(const Binding& x, const Binding& y) {
+    const Arg &a = x.argument, &b = y.argument;
+    return SameValue(x.target, y.target) && x.component == y.component && x.operation == y.operation &&
+           a.kind == b.kind && a.i == b.i && a.b == b.b && SameValue(a.f, b.f) && a.s == b.s &&
+           SameValue(a.object, b.object) && SameValue(a.component, b.component);
   }
 };
 
@@ -271,6 +280,12 @@ struct FieldTraits<std::vector<X>> {
     h.AddWord(v.size());
     for (auto& x : v) HashValue(h, x);
   }
+  static bool Same(const std::vector<X>& a, const std::vector<X>& b) requires Comparable<X> {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!SameValue(a[i], b[i])) return false;
+    return true;
+  }
   // Items held in place (numbers, vectors, references) lie in one block.
   static std::string_view Bytes(const std::vector<X>& v) requires requires { FieldTraits<X>::kInPlace; }
   { return {reinterpret_cast<const char*>(v.data()), v.size() * sizeof(X)}; }
@@ -293,11 +308,25 @@ struct FieldTraits<S, std::enable_if_t<ReflectedStruct<S>>> {
   static void Hash(StateHasher& h, const S& v) {
     for (auto& f : TypeOf<S>().fields) f.hash(&v, h);
   }
+  // A field that cannot be compared makes the structures differ: they are hashed again.
+  static bool Same(const S& a, const S& b) {
+    for (auto& f : TypeOf<S>().fields)
+      if (!f.equal || !f.equal(&a, &b)) return false;
+    return true;
+  }
 };
 
 // Types without a Hash of their own add the JSON they are written as (defined out of line, so this
 // header makes no JSON calls).
 void HashWritten(StateHasher& h, const std::function<void(Json&)>& write);
+
+template <class F>
+bool SameValue(const F& a, const F& b) {
+  if constexpr (requires { FieldTraits<F>::kInPlace; })
+    return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(F)) == 0;
+  else
+    return FieldTraits<F>::Same(a, b);
+}
 
 template <class F>
 void HashValue(StateHasher& h, const F& value) {

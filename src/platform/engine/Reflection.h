@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -88,6 +89,19 @@ struct FieldTraits;
 // the JSON it is written as.
 template <class F>
 void HashValue(StateHasher& h, const F& value);
+// Values a state hash can compare with a kept copy instead of hashing them again: those held in
+// place, compared as bytes, and those whose FieldTraits<F> has a `static bool Same(a, b)`. Same
+// must be exact, as a value it calls the same is not hashed again; references may compare by the
+// pointer they hold (a state hash takes everything again when anything is destroyed).
+template <class F>
+concept Comparable = requires {
+  FieldTraits<F>::kInPlace;
+}
+|| requires(const F& v) {
+  { FieldTraits<F>::Same(v, v) } -> std::same_as<bool>;
+};
+template <class F>
+bool SameValue(const F& a, const F& b);
 
 struct FieldInfo {
   std::string name;
@@ -104,6 +118,13 @@ struct FieldInfo {
   // For a value kept in one block elsewhere (a text's characters, a list of numbers or
   // references): those bytes, so a state hash can compare them in place of hashing them.
   std::function<std::string_view(const void* owner)> bytes;
+  // For a comparable value of another kind (bindings, lists of structures...): `keep` refreshes a
+  // copy of it (making one when `copy` is empty), `same` tells whether it still equals that copy.
+  std::function<void(const void* owner, std::shared_ptr<void>& copy)> keep;
+  std::function<bool(const void* owner, const void* copy)> same;
+  // Whether the value is the same in two owners of one type (set for every comparable value):
+  // what a structure's Same compares field by field.
+  std::function<bool(const void* a, const void* b)> equal;
 };
 
 struct OpInfo {
@@ -244,6 +265,25 @@ class TypeBuilder {
     }
     if constexpr (requires(const F& v) { FieldTraits<F>::Bytes(v); })
       f.bytes = [member](const void* owner) { return FieldTraits<F>::Bytes(Self(const_cast<void*>(owner)).*member); };
+    if constexpr (Comparable<F>) {
+      f.equal = [member](const void* a, const void* b) {
+        return SameValue(Self(const_cast<void*>(a)).*member, Self(const_cast<void*>(b)).*member);
+      };
+      if constexpr (
+          !requires { FieldTraits<F>::kInPlace; } && !requires(const F& v) { FieldTraits<F>::Bytes(v); } &&
+          std::is_copy_assignable_v<F>) {
+        f.keep = [member](const void* owner, std::shared_ptr<void>& copy) {
+          const F& v = Self(const_cast<void*>(owner)).*member;
+          if (copy)
+            *static_cast<F*>(copy.get()) = v;
+          else
+            copy = std::make_shared<F>(v);
+        };
+        f.same = [member](const void* owner, const void* copy) {
+          return SameValue(Self(const_cast<void*>(owner)).*member, *static_cast<const F*>(copy));
+        };
+      }
+    }
   }
   static T& Self(void* owner) {
     if constexpr (std::is_base_of_v<Component, T>)

@@ -226,7 +226,7 @@ const StateHashCache::Plan& StateHashCache::PlanFor(const Component& c) {
   for (auto* list : {&type.fields, &type.state})
     for (auto& f : *list) {
       if (!f.address) {
-        (f.bytes ? p.blocks : p.deep).push_back(&f);
+        (f.bytes ? p.blocks : f.keep ? p.kept : p.deep).push_back(&f);
         continue;
       }
       p.inPlace.push_back(&f);
@@ -246,6 +246,7 @@ void StateHashCache::Rebuild(Engine& engine) {
   components_.clear();
   shadow_.clear();
   blocks_.clear();
+  kept_.clear();
   auto add = [&](auto&& self, GameObject& o, uint32_t depth) -> void {
     ObjectEntry entry{};
     entry.object = &o;
@@ -258,10 +259,11 @@ void StateHashCache::Rebuild(Engine& engine) {
     for (size_t i = 0; i < o.ComponentCount(); ++i) {
       Component* c = o.ComponentAt(i);
       const Plan& plan = PlanFor(*c);
-      components_.push_back(
-          {c, &plan, static_cast<uint32_t>(shadow_.size()), static_cast<uint32_t>(blocks_.size()), false, 0, 0, 0});
+      components_.push_back({c, &plan, static_cast<uint32_t>(shadow_.size()), static_cast<uint32_t>(blocks_.size()),
+                             static_cast<uint32_t>(kept_.size()), false, 0, 0, 0, 0});
       shadow_.resize(shadow_.size() + (plan.end - plan.begin));
       blocks_.resize(blocks_.size() + plan.blocks.size());
+      kept_.resize(kept_.size() + plan.kept.size());
     }
     for (size_t i = 0; i < o.ChildCount(); ++i) self(self, *o.Child(i), depth + 1);
   };
@@ -339,6 +341,24 @@ bool StateHashCache::Update(ObjectEntry& e, bool all, bool names) {
         }
       }
     }
+    if (!p.kept.empty()) {
+      bool differ = all;
+      for (size_t k = 0; k < p.kept.size(); ++k) {
+        std::shared_ptr<void>& copy = kept_[ce.firstKept + k];
+        if (differ || !copy || !p.kept[k]->same(c, copy.get())) {
+          p.kept[k]->keep(c, copy);
+          differ = true;
+        }
+      }
+      if (differ) {
+        StateHasher v;
+        for (const FieldInfo* f : p.kept) f->hash(c, v);
+        if (all || v.Value() != ce.kept) {
+          ce.kept = v.Value();
+          changed = true;
+        }
+      }
+    }
     if (!p.deep.empty()) {
       StateHasher v;
       for (const FieldInfo* f : p.deep) f->hash(c, v);
@@ -366,6 +386,7 @@ bool StateHashCache::Update(ObjectEntry& e, bool all, bool names) {
     h.AddBool(ce.enabled);
     h.AddWord(ce.inPlace);
     h.AddWord(ce.blocks);
+    h.AddWord(ce.kept);
     h.AddWord(ce.deep);
   }
   e.hash = h.Value();

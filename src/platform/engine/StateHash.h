@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,8 +45,9 @@ using SharedStateHash = std::function<void(StateHasher&)>;
 // its numbers, flags and references live in, and of the characters of its texts and the items of
 // its lists of such values, and each object's with its transform and activity, and hashes again
 // only what compares different, so a value changed by any means is seen. Values of other kinds
-// (bindings, lists of structures) are hashed every time. References compare by their pointers:
-// every component is hashed again when anything was destroyed. The hierarchy's order is
+// (bindings, lists of structures) are compared with a typed copy when their type says how
+// (Comparable), else hashed every time. References compare by their pointers: every component is
+// hashed again when anything was destroyed. The hierarchy's order is
 // taken again when the engine's structure version moves (and when a count of children or
 // components shows it should have), names and tags when its activation version does.
 class StateHashCache {
@@ -56,7 +58,7 @@ class StateHashCache {
   struct Plan {
     uint64_t name = 0;            // the type's name, hashed
     uint32_t begin = 0, end = 0;  // the bytes (offsets in the component) the in-place values lie in
-    std::vector<const FieldInfo*> inPlace, blocks, deep;  // by where their values are kept
+    std::vector<const FieldInfo*> inPlace, blocks, kept, deep;  // by how a change is seen
   };
   struct Record {  // an object's own values, compared byte for byte
     Vec3 position;
@@ -73,9 +75,11 @@ class StateHashCache {
     const Plan* plan;
     uint32_t shadow;      // where the copy of its in-place bytes starts in shadow_
     uint32_t firstBlock;  // its first copy of a block of bytes in blocks_
+    uint32_t firstKept;   // its first typed copy in kept_
     bool enabled;
     uint64_t inPlace;  // hash of the in-place values
     uint64_t blocks;   // of those kept in a block of their own
+    uint64_t kept;     // of those compared with a typed copy
     uint64_t deep;     // of the others
   };
   struct ObjectEntry {
@@ -95,6 +99,7 @@ class StateHashCache {
   std::vector<ComponentEntry> components_;
   std::vector<unsigned char> shadow_;
   std::vector<std::string> blocks_;
+  std::vector<std::shared_ptr<void>> kept_;
   bool built_ = false;
   uint64_t structure_ = 0, activation_ = 0;
   size_t roots_ = 0;

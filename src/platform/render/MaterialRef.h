@@ -19,6 +19,7 @@ template <>
 struct FieldTraits<MaterialRef> {
   static void Hash(StateHasher& h, const MaterialRef& v) { h.AddString(v.name); }
   static std::string_view Bytes(const MaterialRef& v) { return v.name; }
+  static bool Same(const MaterialRef& a, const MaterialRef& b) { return a == b; }
   static const char* Name() { return "material"; }
   static void Read(MaterialRef& v, const Json& j, LoadContext& c) {
     if (IsNull(j)) {

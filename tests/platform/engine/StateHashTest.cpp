@@ -11,6 +11,15 @@
 namespace hedgerow::test {
 namespace {
 
+struct GaugeStep {
+  float at = 0.0f;
+  std::string note;
+  Ref<GameObject> who;
+  static void Reflect(TypeBuilder<GaugeStep>& b) {
+    b.Field("at", &GaugeStep::at).Field("note", &GaugeStep::note).Field("who", &GaugeStep::who);
+  }
+};
+
 class Gauge : public Component {
  public:
   float level = 0.0f;
@@ -18,6 +27,8 @@ class Gauge : public Component {
   int count = 0;
   Ref<GameObject> target;
   std::vector<int> marks;
+  std::vector<Binding> onTrip;
+  std::vector<GaugeStep> steps;
   void Trip() { tripped = true; }
   static void Reflect(TypeBuilder<Gauge>& b) {
     b.Field("level", &Gauge::level)
@@ -25,6 +36,8 @@ class Gauge : public Component {
         .Field("count", &Gauge::count)
         .Field("target", &Gauge::target)
         .Field("marks", &Gauge::marks)
+        .Field("onTrip", &Gauge::onTrip)
+        .Field("steps", &Gauge::steps)
         .State("tripped", &Gauge::tripped);
   }
 
@@ -139,7 +152,11 @@ TEST_F(StateHashTest, KeptHashSeesChangesMadeWithoutSetters) {
   auto hashShared = [this](StateHasher& h) { h.AddJson(shared); };
   GameObject* dial = &gauge->Object();
   GameObject* other = engine.CreateObject("Other");
+  GameObject* bound = engine.CreateObject("Bound");
+  GameObject* moved = engine.CreateObject("Moved");
   gauge->target = other;
+  gauge->onTrip.push_back({bound, "Gauge", "Trip", Arg::String("a text too long to be kept inside the string")});
+  gauge->steps.push_back({1.0f, "a note too long to be kept inside the string", other});
   gauge->label = "a label too long to be kept inside the string";
   uint64_t last = kept.Hash(engine, hashShared);
   EXPECT_EQ(last, HashState(engine, shared));
@@ -173,9 +190,26 @@ TEST_F(StateHashTest, KeptHashSeesChangesMadeWithoutSetters) {
       {"order among siblings", [&] { dial->SetSiblingIndex(1); }},
       {"an inactive object created", [&] { engine.CreateObject("Spare", nullptr, false); }},
       {"enabled", [&] { gauge->SetEnabled(false); }},
+      {"a binding's operation changed in place", [&] { gauge->onTrip[0].operation = "Other"; }},
+      {"a binding's argument changed in place", [&] { gauge->onTrip[0].argument.s[0] = 'A'; }},
+      {"a binding retargeted", [&] { gauge->onTrip[0].target = moved; }},
+      {"a binding added", [&] { gauge->onTrip.push_back(gauge->onTrip[0]); }},
+      {"a number in a list of structures", [&] { gauge->steps[0].at = 2.0f; }},
+      {"a text in a list of structures changed in place", [&] { gauge->steps[0].note[0] = 'A'; }},
+      {"a reference in a list of structures", [&] { gauge->steps[0].who = bound; }},
       {"the reference's target destroyed",
        [&] {
          engine.Destroy(other);
+         engine.Step(1.0 / 60);
+       }},
+      {"the bindings' target destroyed",
+       [&] {
+         engine.Destroy(moved);
+         engine.Step(1.0 / 60);
+       }},
+      {"the structure's reference's target destroyed",
+       [&] {
+         engine.Destroy(bound);
          engine.Step(1.0 / 60);
        }},
       {"the store", [&] { engine.Store().SetInt("Coins", 5); }},
@@ -189,6 +223,8 @@ TEST_F(StateHashTest, KeptHashSeesChangesMadeWithoutSetters) {
     last = now;
   }
   EXPECT_TRUE(gauge->target.Get() == nullptr);
+  EXPECT_TRUE(gauge->onTrip[1].target.Get() == nullptr);
+  EXPECT_TRUE(gauge->steps[0].who.Get() == nullptr);
   EXPECT_EQ(CaptureState(engine, shared)["HUD/Needle"]["Gauge.tripped"], true);
 }
 
