@@ -449,22 +449,25 @@ void TraceWriter::TrackActors(std::string& moves) {
     engine_.VisitObjects([&](GameObject& o) {
       for (size_t i = 0; i < o.ComponentCount(); ++i) {
         Component* c = o.ComponentAt(i);
-        ActorKind kind;
-        if (dynamic_cast<FPSPlayer*>(c))
-          kind = ActorKind::Player;
-        else if (dynamic_cast<EnemyAi*>(c))
-          kind = ActorKind::Soldier;
-        else if (dynamic_cast<ZombieController*>(c))
-          kind = ActorKind::Zombie;
-        else if (dynamic_cast<WanderingAI*>(c))
-          kind = ActorKind::Civilian;
-        else if (dynamic_cast<CharacterDamage*>(c))
-          kind = ActorKind::Fallen;
-        else if (dynamic_cast<VehicleController*>(c))
-          kind = ActorKind::Vehicle;
-        else
-          continue;
-        candidates_.push_back({&o, c, kind});
+        // What a component makes of its object depends on its type alone: cast once a type.
+        auto [kind, added] = kinds_.try_emplace(&c->Type());
+        if (added) {
+          if (dynamic_cast<FPSPlayer*>(c))
+            kind->second = ActorKind::Player;
+          else if (dynamic_cast<EnemyAi*>(c))
+            kind->second = ActorKind::Soldier;
+          else if (dynamic_cast<ZombieController*>(c))
+            kind->second = ActorKind::Zombie;
+          else if (dynamic_cast<WanderingAI*>(c))
+            kind->second = ActorKind::Civilian;
+          else if (dynamic_cast<CharacterDamage*>(c))
+            kind->second = ActorKind::Fallen;
+          else if (dynamic_cast<VehicleController*>(c))
+            kind->second = ActorKind::Vehicle;
+          else
+            kind->second = ActorKind::None;
+        }
+        if (kind->second != ActorKind::None) candidates_.push_back({&o, c, kind->second});
       }
     });
     candidatesVersion_ = engine_.StructureVersion();
@@ -502,6 +505,8 @@ void TraceWriter::TrackActors(std::string& moves) {
           case ActorKind::Vehicle:
             consider(o, "vehicle", 0, o.Forward());
             break;
+          case ActorKind::None:  // never listed
+            continue;
         }
         break;
       }

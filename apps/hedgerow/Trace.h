@@ -104,7 +104,8 @@ class TraceWriter {
   nlohmann::json lines_ = nlohmann::json::array();
   std::shared_ptr<TracingRules> rules_;
   std::vector<Actor> actors_;
-  enum class ActorKind { Player, Soldier, Zombie, Civilian, Fallen, Vehicle };
+  enum class ActorKind { None, Player, Soldier, Zombie, Civilian, Fallen, Vehicle };
+  std::unordered_map<const TypeInfo*, ActorKind> kinds_;
   struct Candidate {
     GameObject* object;
     Component* component;
