@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "Runner.h"
 #include "SharedState.h"
@@ -369,6 +370,7 @@ TraceWriter::TraceWriter(Runner& runner, const std::string& path, const TraceSet
     Line(t, kind, text, fields);
   });
   runner.AddFrameObserver([this] { Frame(); });
+  compressor_ = std::thread([this] { Compressor(); });
 }
 
 TraceWriter::~TraceWriter() {
@@ -382,10 +384,45 @@ void TraceWriter::Write(const json& record) {
 }
 
 void TraceWriter::WriteText(const std::string& text) {
+  pending_ += text;
+  if (pending_.size() >= kChunkBytes) Hand();
+}
+
+// Compressing is a good part of a trace's cost: a thread of the writer's own does it while the
+// run goes on. It takes one chunk at a time; a full second chunk waits for the first.
+void TraceWriter::Hand() {
+  std::unique_lock lock(mutex_);
+  wake_.wait(lock, [this] { return !busy_; });
+  if (!compressor_.joinable()) {
+    lock.unlock();
+    Compress(pending_);
+  } else {
+    handed_.swap(pending_);
+    busy_ = true;
+    wake_.notify_all();
+  }
+  pending_.clear();
+}
+
+void TraceWriter::Compress(const std::string& text) {
   if (!file_ || failed_ || text.empty()) return;
   if (gzwrite(static_cast<gzFile>(file_), text.data(), static_cast<unsigned>(text.size())) !=
       static_cast<int>(text.size()))
     failed_ = true;
+}
+
+void TraceWriter::Compressor() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return busy_ || stop_; });
+    if (!busy_) return;
+    lock.unlock();
+    Compress(handed_);
+    lock.lock();
+    handed_.clear();
+    busy_ = false;
+    wake_.notify_all();
+  }
 }
 
 void TraceWriter::Line(double t, const std::string& kind, const std::string& text, const json& fields) {
@@ -668,6 +705,13 @@ bool TraceWriter::Finish(const std::string* typedScript) {
   if (typedScript) end["script"] = *typedScript;
   if (!lines_.empty()) end["lines"] = std::move(lines_);
   Write(end);
+  Hand();
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (compressor_.joinable()) compressor_.join();
   runner_.Out().SetTap(nullptr);
   if (rules_ && &engine_.System<Fps>().Rules() == rules_.get()) engine_.System<Fps>().SetRules(rules_->Kept());
   if (gzclose(static_cast<gzFile>(file_)) != Z_OK) failed_ = true;

@@ -1,9 +1,12 @@
 #pragma once
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -63,6 +66,9 @@ class TraceWriter {
   void Line(double t, const std::string& kind, const std::string& text, const nlohmann::json& fields);
   void Write(const nlohmann::json& record);
   void WriteText(const std::string& text);
+  void Hand();
+  void Compress(const std::string& text);
+  void Compressor();
   void TrackActors(std::string& moves);
   void WatchRules();
   void Keyframe(uint64_t frame);
@@ -70,8 +76,15 @@ class TraceWriter {
 
   Runner& runner_;
   Engine& engine_;
-  void* file_ = nullptr;  // gzFile
-  bool failed_ = false;
+  void* file_ = nullptr;  // gzFile: written by the compressor while it runs
+  bool failed_ = false;   // likewise
+  static constexpr size_t kChunkBytes = 1 << 18;
+  std::string pending_;  // lines not yet handed to the compressor
+  std::string handed_;   // the chunk it compresses
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool busy_ = false, stop_ = false;
+  std::thread compressor_;
   bool finished_ = false;
   uint64_t keyEvery_;
   uint64_t lastFrame_ = 0;
