@@ -290,21 +290,7 @@ void PhysicsWorld::BuildEntries() {
       e.fresh = step_;
       entryBounds_[i] = e.bounds;
     }
-    for (size_t i : statics_) {
-      Entry& e = entries_[i];
-      // A static collider is never a mover (a mover moves with itself), so its own flag tells.
-      e.trigger = e.collider->isTrigger;
-      switch (Check(e)) {
-        case Standing::Holds:
-          break;
-        case Standing::Wandered:
-          Follow(i);
-          break;
-        case Standing::Changed:
-          Place(i);
-          break;
-      }
-    }
+    WatchStatics();
     return;
   }
   entriesMembers_ = members_;
@@ -350,52 +336,96 @@ void PhysicsWorld::BuildEntries() {
   links_.clear();
   links_.reserve(4 * statics_.size() + 64);
   freeLinks_ = kNoLink;
-  for (size_t i : statics_) Place(i);
+  // The statics of one root side by side, in the order the roots were made.
+  auto rootOf = [&](size_t i) {
+    GameObject* o = &entries_[i].collider->Object();
+    while (o->Parent()) o = o->Parent();
+    return o;
+  };
+  order_.clear();
+  for (size_t i : statics_) order_.emplace_back(rootOf(i)->Serial(), i);
+  std::sort(order_.begin(), order_.end());
+  watches_.clear();
+  for (size_t k = 0; k < order_.size(); ++k) {
+    size_t i = order_[k].second;
+    statics_[k] = i;
+    if (k == 0 || order_[k].first != order_[k - 1].first) {
+      RootWatch w;
+      w.root = rootOf(i);
+      w.first = static_cast<uint32_t>(k);
+      watches_.push_back(w);
+    }
+    RootWatch& w = watches_.back();
+    ++w.count;
+    w.loose = w.loose || entries_[i].collider->looseBin_;
+    entries_[i].watch = static_cast<uint32_t>(watches_.size() - 1);
+  }
+  for (RootWatch& w : watches_) PlaceWatch(w);
 }
 
-PhysicsWorld::Standing PhysicsWorld::Check(const Entry& e) const {
-  const GameObject& r = *e.root;
-  if (r.InnerVersion() != e.inner || r.LocalScale() != e.scale || !(e.collider->Inputs() == e.inputs))
-    return Standing::Changed;
-  if (e.loose) {
-    Vec3 d = r.LocalPosition() - e.anchor;
-    return glm::dot(d, d) <= kLooseSlack * kLooseSlack ? Standing::Holds : Standing::Wandered;
+void PhysicsWorld::WatchStatics() {
+  for (size_t n = 0; n < watches_.size(); ++n) {
+    RootWatch& w = watches_[n];
+    const GameObject& r = *w.root;
+    if (r.InnerVersion() != w.inner || r.LocalScale() != w.scale ||
+        (!w.loose && (r.LocalPosition() != w.anchor || r.LocalRotation() != w.turn))) {
+      PlaceWatch(w);
+      continue;
+    }
+    size_t from = w.first, to = from + w.count;
+    if (w.loose) {
+      Vec3 d = r.LocalPosition() - w.anchor;
+      if (!(glm::dot(d, d) <= kLooseSlack * kLooseSlack)) {
+        // Wandered off: the same boxes about the root's new place.
+        w.anchor = r.LocalPosition();
+        w.turn = r.LocalRotation();
+        for (size_t k = from; k < to; ++k) {
+          size_t i = statics_[k];
+          SetBox(i, {w.anchor - Vec3(entries_[i].reach), w.anchor + Vec3(entries_[i].reach)});
+        }
+      }
+    }
+    for (size_t k = from; k < to; ++k) {
+      size_t i = statics_[k];
+      Entry& e = entries_[i];
+      // A static collider is never a mover (a mover moves with itself), so its own flag tells.
+      e.trigger = e.collider->isTrigger;
+      if (!(e.collider->Inputs() == e.inputs)) Place(i);
+    }
   }
-  return r.LocalPosition() == e.anchor && r.LocalRotation() == e.turn ? Standing::Holds : Standing::Changed;
+}
+
+void PhysicsWorld::PlaceWatch(RootWatch& w) {
+  GameObject& r = *w.root;
+  if (w.placed && !w.loose && (r.LocalPosition() != w.anchor || r.LocalRotation() != w.turn)) w.loose = true;
+  w.anchor = r.LocalPosition();
+  w.turn = r.LocalRotation();
+  w.scale = r.LocalScale();
+  w.inner = r.InnerVersion();
+  w.placed = true;
+  for (size_t k = w.first; k < w.first + w.count; ++k) {
+    entries_[statics_[k]].collider->looseBin_ = w.loose;
+    Place(statics_[k]);
+  }
 }
 
 void PhysicsWorld::Place(size_t index) {
   Entry& e = entries_[index];
   Collider& c = *e.collider;
-  GameObject* root = &c.Object();
-  while (root->Parent()) root = root->Parent();
-  // A root that moved since the entry was placed is followed loosely from then on.
-  if (e.placed && e.root == root && (root->LocalPosition() != e.anchor || root->LocalRotation() != e.turn))
-    c.looseBin_ = true;
+  const RootWatch& w = watches_[e.watch];
   e.shape = &c.WorldShape();
   e.bounds = c.WorldBounds();
   e.fresh = step_;
   entryBounds_[index] = e.bounds;
-  e.root = root;
-  e.anchor = root->LocalPosition();
-  e.turn = root->LocalRotation();
-  e.scale = root->LocalScale();
-  e.inner = root->InnerVersion();
   e.inputs = c.Inputs();
-  e.loose = c.looseBin_;
-  if (!e.loose) return SetBox(index, e.bounds.Expanded(kBoundsSlack));
-  // The ball the shape turns within about the root, with slack for the root to wander and for
-  // rounding. It stays that size while the root keeps its scale and what is under it holds still.
-  float r = Reach(*e.shape, e.anchor);
-  e.reach = r + kLooseSlack + kBoundsSlack + 1e-5f * (r + glm::length(e.anchor));
-  SetBox(index, {e.anchor - Vec3(e.reach), e.anchor + Vec3(e.reach)});
-}
-
-void PhysicsWorld::Follow(size_t index) {
-  Entry& e = entries_[index];
-  e.anchor = e.root->LocalPosition();
-  e.turn = e.root->LocalRotation();
-  SetBox(index, {e.anchor - Vec3(e.reach), e.anchor + Vec3(e.reach)});
+  e.trigger = c.isTrigger;
+  if (!w.loose) return SetBox(index, e.bounds.Expanded(kBoundsSlack));
+  // The ball the shape turns within about the root where it is now, grown by how far the root
+  // may be from the anchor, with room for rounding. It stays that size while the watch stands.
+  Vec3 at = w.root->LocalPosition();
+  float r = Reach(*e.shape, at) + kLooseSlack;
+  e.reach = r + kBoundsSlack + 1e-5f * (r + glm::length(at) + glm::length(w.anchor));
+  SetBox(index, {w.anchor - Vec3(e.reach), w.anchor + Vec3(e.reach)});
 }
 
 void PhysicsWorld::SetBox(size_t index, const Bounds& box) {

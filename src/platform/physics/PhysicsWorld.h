@@ -114,33 +114,39 @@ class PhysicsWorld : public EngineSystem {
   };
   struct Entry {
     Collider* collider = nullptr;
+    Collider::ShapeInputs inputs;  // static: the shape's fields it was placed with
+    bool trigger = false;
+    uint32_t watch = 0;  // static: its root's watch
     uint64_t id = 0;
     Attachment at;
     // The collider's kept world shape and bounds; no game code runs while they are read. A static
     // entry's are taken up only when a step first looks at it (Fresh).
     const Shape* shape = nullptr;
     Bounds bounds;
-    bool trigger = false;
-    // Static entries: where the entry sits in the grid (`box`, which holds the collider's world
-    // bounds), and what that place was worked out from. It stands while the root keeps its scale,
-    // nothing under the root moved on its own and the shape's fields are the same, and either the
-    // root kept its place and turn (`loose` false: the box is the bounds) or it went less than
-    // kLooseSlack from `anchor` (`loose`: the box holds the ball the shape turns within about
-    // the root, grown by kLooseSlack).
-    GameObject* root = nullptr;
-    Vec3 anchor{0.0f};
-    Quat turn{1, 0, 0, 0};
-    Vec3 scale{1.0f};
-    uint64_t inner = 0;
-    Collider::ShapeInputs inputs;
-    bool loose = false;
+    // Static entries: where the entry sits in the grid. `box` holds the collider's world bounds
+    // while its root's watch stands (see RootWatch) and its shape's fields stay the same.
+    float reach = 0.0f;  // loose: the half size of its box about the root's anchor
     bool placed = false;
-    float reach = 0.0f;  // loose: the half size of its box about the anchor
     Bounds box;
     int cells[4] = {0, 0, -1, -1};  // x0, z0, x1, z1 of the cells it is listed in (x1 < x0: the wide list)
     uint32_t links = UINT32_MAX;    // first grid link; UINT32_MAX: none
     uint32_t seen = 0;              // the last visit that met it
     uint64_t fresh = 0;             // the step whose shape and bounds it holds
+  };
+  // What the static colliders under one root were placed from. Their places stand while the root
+  // keeps its scale and nothing under it moved on its own (its inner version), and either the root
+  // kept its place and turn (not `loose`: the boxes are the bounds) or it went less than
+  // kLooseSlack from `anchor` (`loose`: each box holds the ball its shape turns within about the
+  // root, grown by kLooseSlack). A root that moved once is followed loosely from then on.
+  struct RootWatch {
+    GameObject* root = nullptr;
+    Vec3 anchor{0.0f};
+    Quat turn{1, 0, 0, 0};
+    Vec3 scale{1.0f};
+    uint64_t inner = 0;
+    bool loose = false;
+    bool placed = false;
+    uint32_t first = 0, count = 0;  // its entries in statics_
   };
   // One cell (or the list of the wide ones) an entry is listed in.
   struct GridLink {
@@ -177,13 +183,12 @@ class PhysicsWorld : public EngineSystem {
   static Vec3 VelocityOf(const Attachment& at);
   bool Accepts(const Collider& c, uint32_t layerMask, TriggerQuery triggers) const;
   void BuildEntries();
-  // Whether a static entry's place in the grid still stands (see Entry).
-  enum class Standing { Holds, Wandered, Changed };
-  Standing Check(const Entry& e) const;
-  // Takes up a static entry's shape and bounds and moves it in the grid as needed.
+  // Brings the statics' places up to date with their roots and fields.
+  void WatchStatics();
+  // Takes up the shapes of a root's statics and places them again.
+  void PlaceWatch(RootWatch& w);
+  // Takes up one static entry's shape and bounds and moves it in the grid as needed.
   void Place(size_t index);
-  // Moves a loose entry whose root wandered off to a box about the root's new place.
-  void Follow(size_t index);
   void SetBox(size_t index, const Bounds& box);
   const Entry& Fresh(size_t index);
   void GridInsert(size_t index);
@@ -221,7 +226,8 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Entry> entries_;
   std::vector<Bounds> entryBounds_;  // entries_' bounds side by side, for the broad test
   std::vector<size_t> moving_;       // entries that move with a body or a mover
-  std::vector<size_t> statics_;      // the others
+  std::vector<size_t> statics_;      // the others, those of one root side by side
+  std::vector<RootWatch> watches_;   // a watch per root of statics
   // The entries are kept while no collider or body joined or left and nothing was re-parented;
   // each step then takes up the movers' kept shapes and checks that the statics' places stand.
   uint64_t entriesMembers_ = 0, entriesStructure_ = 0;
@@ -238,6 +244,7 @@ class PhysicsWorld : public EngineSystem {
   uint32_t freeLinks_ = 0;
   uint32_t visit_ = 0;
   std::vector<size_t> gathered_;
+  std::vector<std::pair<uint64_t, size_t>> order_;
   std::vector<size_t> ownStart_, ownList_;
   std::vector<std::pair<PairKey, PairState>> current_;
   std::vector<Event> events_;
