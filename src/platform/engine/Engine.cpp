@@ -694,6 +694,7 @@ void Engine::Resume(RoutineEntry& e) {
 void Engine::ScheduleWait(RoutineEntry& e) {
   auto& wait = e.handle.promise().wait;
   e.frame = time_.frameCount;
+  e.kind = wait.kind;
   if (wait.kind == WaitKind::GameSeconds) e.deadline = time_.gameTime + wait.seconds;
   if (wait.kind == WaitKind::RealSeconds) e.deadline = time_.realTime + wait.seconds;
   if (wait.kind == WaitKind::Child) {
@@ -717,10 +718,9 @@ void Engine::RunRoutines() {
   for (size_t i = 0; i < n; ++i) {
     RoutineEntry& e = *routines_[i];
     if (e.stopped || !e.handle) continue;
-    auto& wait = e.handle.promise().wait;
     if (e.frame >= time_.frameCount) continue;  // a wait never ends in the frame it began
     bool due = false;
-    switch (wait.kind) {
+    switch (e.kind) {
       case WaitKind::None:
       case WaitKind::NextFrame:
         due = true;
@@ -731,9 +731,11 @@ void Engine::RunRoutines() {
       case WaitKind::RealSeconds:
         due = time_.realTime + kTimeEpsilon >= e.deadline;
         break;
-      case WaitKind::Until:
+      case WaitKind::Until: {
+        auto& wait = e.handle.promise().wait;
         due = !wait.predicate || wait.predicate();
         break;
+      }
       case WaitKind::Child:
         due = !e.child || e.child->done;
         if (due) e.child.reset();

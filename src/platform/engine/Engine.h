@@ -25,19 +25,22 @@ class Engine;
 
 // A routine the engine runs, for one component (see Engine::StartRoutine).
 struct RoutineEntry {
-  uint64_t id;
+  // What the frame's pass over the routines reads comes first; the kind of wait is copied from the
+  // routine's frame so that a routine that is not due is decided without touching it.
+  bool running = false;
+  bool stopped = false;
+  WaitKind kind = WaitKind::None;
+  uint64_t frame = 0;
+  double deadline = 0.0;
   Routine::Handle handle;
+  std::shared_ptr<RoutineStatus> child;  // the nested routine this one waits for
+  uint64_t id;
   Component* owner;
   std::shared_ptr<RoutineStatus> status;
-  double deadline = 0.0;
-  uint64_t frame = 0;
   RoutineEntry* parent = nullptr;
-  std::shared_ptr<RoutineStatus> child;  // the nested routine this one waits for
   // The owner's other running routines, in the order they started.
   RoutineEntry* prevOfOwner = nullptr;
   RoutineEntry* nextOfOwner = nullptr;
-  bool running = false;
-  bool stopped = false;
 };
 
 // A service of the runtime that lives as long as the engine (physics world, input, audio journal ...).
@@ -160,6 +163,9 @@ class Engine {
   // Changes whenever objects are activated or deactivated, renamed, retagged or moved to another
   // parent, or a scene loads: what a watcher of the active objects compares against to skip a rescan.
   uint64_t ActivationVersion() const { return activationVersion_ + structureVersion_; }
+  // Moves whenever some object's world transform may have changed: a cache of several objects'
+  // world positions that saw this value (and StructureVersion) need not look at them again.
+  uint64_t TransformClock() const { return transformClock_; }
 
   // State of an object and everything under it, in the scene file's format.
   Json Dump(const GameObject& object) const;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/Engine.h"
 
 namespace hedgerow {
 
@@ -34,9 +34,8 @@ void WaypointPath::ForEachLive(F&& f) const {
 }
 
 int WaypointPath::WaypointCount() const {
-  int n = 0;
-  ForEachLive([&](GameObject*) { ++n; });
-  return n;
+  Refresh();
+  return static_cast<int>(points_.size());
 }
 
 GameObject* WaypointPath::Waypoint(int index) const {
@@ -49,8 +48,8 @@ GameObject* WaypointPath::Waypoint(int index) const {
 }
 
 Vec3 WaypointPath::WaypointPosition(int index) const {
-  GameObject* w = Waypoint(index);
-  return w ? w->Position() : Vec3(0.0f);
+  Refresh();
+  return index >= 0 && static_cast<size_t>(index) < points_.size() ? points_[static_cast<size_t>(index)] : Vec3(0.0f);
 }
 
 bool WaypointPath::Unchanged() const {
@@ -64,8 +63,24 @@ bool WaypointPath::Unchanged() const {
   return same && i == seen_.size();
 }
 
+bool WaypointPath::Current() const {
+  const Engine& engine = GetEngine();
+  // A destroyed child moves the structure version; an explicit list may be edited in place, so it
+  // is always looked at.
+  if (checkedClock_ != 0 && waypoints.empty() && builtCurved_ == curved && builtClosed_ == closed &&
+      checkedClock_ == engine.TransformClock() && checkedStructure_ == engine.StructureVersion())
+    return true;
+  if (!Unchanged()) return false;
+  if (waypoints.empty()) {
+    checkedClock_ = engine.TransformClock();
+    checkedStructure_ = engine.StructureVersion();
+  }
+  return true;
+}
+
 void WaypointPath::Refresh() const {
-  if (Unchanged()) return;
+  if (Current()) return;
+  checkedClock_ = 0;
   // Reading a position brings the version up to date, so read first and note the versions after.
   size_t n = 0;
   bool samePoints = true;

@@ -44,6 +44,8 @@ class WaypointPath : public Component {
   // Re-reads the waypoints when one of them moved or the list changed, and rebuilds the length
   // tables when a position really differs. Allocates only when the route grows.
   void Refresh() const;
+  // No waypoint moved and the list is the same since the route was last read.
+  bool Current() const;
   bool Unchanged() const;
   template <class F>
   void ForEachLive(F&& f) const;
@@ -59,6 +61,10 @@ class WaypointPath : public Component {
   mutable std::vector<Leg> legs_;
   mutable bool builtCurved_ = false;
   mutable bool builtClosed_ = false;
+  // The engine's transform clock and structure version when a route of children was last found
+  // current (0: never), which spare a frame's further questions the look at every waypoint.
+  mutable uint64_t checkedClock_ = 0;
+  mutable uint64_t checkedStructure_ = 0;
 };
 
 }  // namespace hedgerow

@@ -76,4 +76,31 @@ TEST_F(WaypointPathTest, AnExplicitListWinsOverTheChildrenAndSkipsDestroyedEntri
   EXPECT_FLOAT_EQ(p->Length(), 7.0f);
 }
 
+TEST_F(WaypointPathTest, SeesEveryChangeOfItsChildrenBetweenTwoQuestions) {
+  GameObject* o = MakeParentOf("Path", {{0, 0, 0}, {0, 0, 10}, {0, 0, 30}});
+  auto* p = o->AddComponent<WaypointPath>();
+  p->curved = false;
+  EXPECT_FLOAT_EQ(p->Length(), 30.0f);
+  EXPECT_FLOAT_EQ(p->Length(), 30.0f) << "asked again with nothing changed";
+  o->Child(2)->SetSiblingIndex(1);  // 0, 30, 10
+  EXPECT_FLOAT_EQ(p->Length(), 50.0f);
+  EXPECT_EQ(p->WaypointPosition(1), Vec3(0, 0, 30));
+  o->Child(1)->SetParent(nullptr);  // 0, 10
+  EXPECT_EQ(p->WaypointCount(), 2);
+  EXPECT_FLOAT_EQ(p->Length(), 10.0f);
+  engine.Destroy(o->Child(1));
+  engine.Step(0);
+  EXPECT_EQ(p->WaypointCount(), 1);
+  EXPECT_FLOAT_EQ(p->Length(), 0.0f);
+  // A list set and emptied again gives the route back to the children.
+  GameObject* far = engine.CreateObject("Far");
+  far->SetPosition({0, 0, 100});
+  p->waypoints = {o->Child(0), far};
+  EXPECT_FLOAT_EQ(p->Length(), 100.0f);
+  p->waypoints.clear();
+  EXPECT_EQ(p->WaypointCount(), 1);
+  EXPECT_EQ(p->WaypointPosition(0), Vec3(0, 0, 0));
+  EXPECT_EQ(p->WaypointPosition(5), Vec3(0.0f)) << "a bad index";
+}
+
 }  // namespace hedgerow::test
