@@ -8,9 +8,16 @@ namespace hedgerow::runner {
 
 namespace {
 std::atomic<uint64_t> allocations{0};
+thread_local int uncounted = 0;
+
+void CountAllocation() {
+  if (!uncounted) allocations.fetch_add(1, std::memory_order_relaxed);
+}
 }  // namespace
 
 uint64_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+UncountedAllocations::UncountedAllocations() { ++uncounted; }
+UncountedAllocations::~UncountedAllocations() { --uncounted; }
 
 }  // namespace hedgerow::runner
 
@@ -20,9 +27,7 @@ uint64_t AllocationCount() { return allocations.load(std::memory_order_relaxed);
 #include <sanitizer/allocator_interface.h>
 
 namespace {
-void CountAllocation(const volatile void*, size_t) {
-  hedgerow::runner::allocations.fetch_add(1, std::memory_order_relaxed);
-}
+void CountAllocation(const volatile void*, size_t) { hedgerow::runner::CountAllocation(); }
 void IgnoreFree(const volatile void*) {}
 [[maybe_unused]] const int kHooked = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
 }  // namespace
@@ -32,7 +37,7 @@ void IgnoreFree(const volatile void*) {}
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
-  hedgerow::runner::allocations.fetch_add(1, std::memory_order_relaxed);
+  hedgerow::runner::CountAllocation();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }

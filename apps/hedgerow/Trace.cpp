@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "AllocationCounter.h"
 #include "Runner.h"
 #include "SharedState.h"
 #include "core/Constants.h"
@@ -157,6 +158,12 @@ class TracingRules : public FpsRules {
     events_ = json::array();
     return out;
   }
+  // The trace's own records, made in the middle of the game's frame: not the game's allocations.
+  template <class F>
+  void Record(F&& make) {
+    UncountedAllocations mine;
+    events_.push_back(make());
+  }
 
   bool CanPlaySound() override { return inner_.CanPlaySound(); }
   void WeaponFirstFrame(WeaponBehavior& w) override { inner_.WeaponFirstFrame(w); }
@@ -165,11 +172,13 @@ class TracingRules : public FpsRules {
     // A shot whose rays met nothing is drawn to the end of its range.
     if (!hitSinceShot_ && !w.weapon && w.projectile.Empty()) {
       Vec3 from = w.AimOrigin();
-      events_.push_back({{"shot",
-                          {{"from", Point(from)},
-                           {"to", Point(from + w.AimDirection() * w.range)},
-                           {"hit", nullptr},
-                           {"by", "player"}}}});
+      Record([&]() -> json {
+        return {{"shot",
+                 {{"from", Point(from)},
+                  {"to", Point(from + w.AimDirection() * w.range)},
+                  {"hit", nullptr},
+                  {"by", "player"}}}};
+      });
     }
     hitSinceShot_ = false;
     inner_.WeaponShot(w);
@@ -177,20 +186,24 @@ class TracingRules : public FpsRules {
   void HitObject(WeaponBehavior& w, const RaycastHit& hit, const Vec3& direction, bool second) override {
     if (!second && hit.object) {
       hitSinceShot_ = true;
-      events_.push_back({{"shot",
-                          {{"from", Point(w.AimOrigin())},
-                           {"to", Point(hit.point)},
-                           {"hit", hit.object->Path()},
-                           {"by", "player"}}}});
+      Record([&]() -> json {
+        return {{"shot",
+                 {{"from", Point(w.AimOrigin())},
+                  {"to", Point(hit.point)},
+                  {"hit", hit.object->Path()},
+                  {"by", "player"}}}};
+      });
     }
     inner_.HitObject(w, hit, direction, second);
     if (hit.object)
-      events_.push_back({{"damage", {{"to", hit.object->Path()}, {"amount", w.damageAmt}, {"by", "player"}}}});
+      Record([&]() -> json {
+        return {{"damage", {{"to", hit.object->Path()}, {"amount", w.damageAmt}, {"by", "player"}}}};
+      });
   }
   bool CrosshairCheck(WeaponBehavior& w) override { return inner_.CrosshairCheck(w); }
   void ThrowReleased(WeaponBehavior& w) override { inner_.ThrowReleased(w); }
   void Thrown(WeaponBehavior& w) override {
-    events_.push_back({{"throw", {{"from", Point(w.AimOrigin())}}}});
+    Record([&]() -> json { return {{"throw", {{"from", Point(w.AimOrigin())}}}}; });
     inner_.Thrown(w);
   }
   void CharacterDying(CharacterDamage& c) override { inner_.CharacterDying(c); }
@@ -200,14 +213,16 @@ class TracingRules : public FpsRules {
   void PlayerDamage(FPSPlayer& p, float damage, GameObject* attacker, bool melee) override {
     float before = p.hitPoints;
     inner_.PlayerDamage(p, damage, attacker, melee);
-    events_.push_back({{"damage",
-                        {{"to", p.Object().Path()},
-                         {"amount", before - p.hitPoints},
-                         {"by", attacker ? json(attacker->Path()) : json(nullptr)}}}});
+    Record([&]() -> json {
+      return {{"damage",
+               {{"to", p.Object().Path()},
+                {"amount", before - p.hitPoints},
+                {"by", attacker ? json(attacker->Path()) : json(nullptr)}}}};
+    });
   }
   void PlayerFrame(FPSPlayer& p) override { inner_.PlayerFrame(p); }
   void PlayerDied(FPSPlayer& p) override {
-    events_.push_back({{"died", p.Object().Path()}});
+    Record([&]() -> json { return {{"died", p.Object().Path()}}; });
     inner_.PlayerDied(p);
   }
   void ZoomChanged(FPSPlayer& p, ZoomChange change) override { inner_.ZoomChanged(p, change); }
@@ -215,17 +230,21 @@ class TracingRules : public FpsRules {
     GameObject* shooter = attack.Shooter();
     FPSPlayer* player = engine_.System<Fps>().Player();
     if (shooter && player)
-      events_.push_back({{"shot",
-                          {{"from", Point(shooter->Position())},
-                           {"to", Point(player->Object().Position())},
-                           {"hit", nullptr},
-                           {"by", shooter->Path()}}}});
+      Record([&]() -> json {
+        return {{"shot",
+                 {{"from", Point(shooter->Position())},
+                  {"to", Point(player->Object().Position())},
+                  {"hit", nullptr},
+                  {"by", shooter->Path()}}}};
+      });
     inner_.NpcShot(attack);
   }
   void WanderingDead(WanderingAI& w) override { inner_.WanderingDead(w); }
   void RelayDamage(DamageRelay& relay, float damage) override { inner_.RelayDamage(relay, damage); }
   void ExplosionHit(Collider& c, float damage, const Vec3& center, GameObject* attacker) override {
-    events_.push_back({{"damage", {{"to", c.Object().Path()}, {"amount", damage}, {"at", Point(center)}}}});
+    Record([&]() -> json {
+      return {{"damage", {{"to", c.Object().Path()}, {"amount", damage}, {"at", Point(center)}}}};
+    });
     inner_.ExplosionHit(c, damage, center, attacker);
   }
 

@@ -69,6 +69,12 @@ if(EXISTS /dev/full)
   if(NOT rc EQUAL 1 OR NOT err MATCHES "the log /dev/full could not be written")
     message(FATAL_ERROR "a log to a full disk: exit ${rc}, expected 1 with a message\n${err}")
   endif()
+  # The trace is compressed and written on a thread of its own: what fails there fails the run.
+  execute_process(COMMAND ${HEDGEROW} play --fresh --trace /dev/full --script ${DIR}/../chapter1_fight.txt
+                  OUTPUT_QUIET ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "the trace /dev/full could not be written in full")
+    message(FATAL_ERROR "a trace to a full disk: exit ${rc}, expected 1 with a message\n${err}")
+  endif()
 endif()
 
 # Two games on one save at once: one plays, the other is refused with exit 3 and a message,

@@ -3,10 +3,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/../Steps.cmake)
 get_filename_component(name ${SCRIPT} NAME_WE)
 set(trace ${WORK}/${name}.trace)
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${HEDGEROW} play --fresh --seed 7 --script ${SCRIPT} --trace ${trace}
-                OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE rc)
+# Every scenario passes, traced as well (the trace is written on a thread of its own).
+run_hedgerow(0 play --fresh --seed 7 --script ${SCRIPT} --trace ${trace})
 if(NOT EXISTS ${trace})
-  message(FATAL_ERROR "hedgerow play --trace wrote no trace (exit ${rc})")
+  message(FATAL_ERROR "hedgerow play --trace wrote no trace")
 endif()
 run_hedgerow(0 replay ${trace})
 if(NOT OUT MATCHES "^replay of [^\n]*: [1-9][0-9]* frames identical")
