@@ -160,11 +160,17 @@ void GameObject::TransformChanged() {
   MarkStale();
 }
 
-void GameObject::MarkStale() {
+void GameObject::CheckParent() const {
+  uint64_t version = parent_->TransformVersion();
+  if (version == parentVersion_) return;
+  parentVersion_ = version;
+  MarkStale();
+}
+
+void GameObject::MarkStale() const {
   if (worldStale_) return;
   worldStale_ = true;
   transformVersion_ = ++engine_->transformClock_;
-  for (auto& child : children_) child->MarkStale();
 }
 
 void GameObject::SetPosition(const Vec3& world) {

@@ -88,7 +88,10 @@ class GameObject : public Trackable {
   const glm::mat4& LocalToWorld() const { return World().matrix; }
   // Changes whenever the world transform may have changed (this object's or a parent's moved, or
   // the object changed parent): what caches of world positions and shapes compare against.
-  uint64_t TransformVersion() const { return transformVersion_; }
+  uint64_t TransformVersion() const {
+    if (parent_) CheckParent();
+    return transformVersion_;
+  }
   // On a root: changes whenever an object under it (not the root itself) has its own local
   // transform set. While it holds, whatever lies under the root keeps its place, turn and size
   // relative to the root's transform, so caches can follow the root alone.
@@ -134,15 +137,20 @@ class GameObject : public Trackable {
     Vec3 scale{1.0f};
   };
   const WorldTransform& World() const {
+    if (parent_) CheckParent();
     if (worldStale_) UpdateWorld();
     return world_;
   }
   void UpdateWorld() const;
   // This object's own local transform changed: tells its root, then marks it stale.
   void TransformChanged();
-  // Marks this object and everything under it stale. A fresh object has fresh parents, so the walk
-  // stops at a stale one: its subtree is stale already.
-  void MarkStale();
+  // A move reaches the objects under the mover when they are next read, not when it is made (a
+  // walking soldier's children are not touched every frame): an object compares its parent's
+  // version with the one its world values were worked out against.
+  void CheckParent() const;
+  // Marks this object stale with a new version, unless it is stale already (then no one holds
+  // values read at its present version).
+  void MarkStale() const;
   template <class F>
   void VisitSubtree(F&& f, bool includeInactive = true);
 
@@ -154,7 +162,8 @@ class GameObject : public Trackable {
   bool activeInHierarchy_ = false;
   bool inScene_ = false;
   bool destroying_ = false;
-  uint64_t transformVersion_;  // from the engine's clock, so no two objects' versions ever match
+  mutable uint64_t transformVersion_;   // from the engine's clock, so no two objects' versions ever match
+  mutable uint64_t parentVersion_ = 0;  // the parent's version when this object last looked
   uint64_t innerVersion_ = 0;
   std::vector<std::unique_ptr<GameObject>> children_;
   Vec3 localPosition_{0.0f};

@@ -203,6 +203,14 @@ TEST_F(EngineTest, KeptWorldTransformsFollowEveryChangeAbove) {
   EXPECT_NE(leaf->TransformVersion(), seen);
   EXPECT_NEAR(leaf->Position().x, 102.0f, 1e-4f);
   EXPECT_NEAR(leaf->Position().y, 0.0f, 1e-5f);
+
+  // The parent read between two moves of the top: the leaf, not read meanwhile, still follows.
+  seen = leaf->TransformVersion();
+  other->SetPosition({50, 0, 0});
+  EXPECT_NEAR(mid->Position().x, 50.0f, 1e-4f);
+  other->SetPosition({60, 0, 0});
+  EXPECT_NE(leaf->TransformVersion(), seen);
+  EXPECT_NEAR(leaf->Position().x, 62.0f, 1e-4f);
 }
 
 // Finding by name goes through an index; with several active objects of one name the first in
