@@ -66,6 +66,17 @@ void AppendText(std::string& out, std::string_view s) {
   out += '"';
 }
 
+// A number of seconds as the JSON library writes it (a whole one with ".0"), null when not finite.
+void AppendDouble(std::string& out, double d) {
+  if (!std::isfinite(d)) {
+    out += "null";
+    return;
+  }
+  const size_t at = out.size();
+  fmt::format_to(std::back_inserter(out), "{}", d);  // the shortest text that reads back as d
+  if (out.find_first_of(".e", at) == std::string::npos) out += ".0";
+}
+
 void AppendValue(std::string& out, const json& v) {
   switch (v.type()) {
     case json::value_t::boolean:
@@ -77,23 +88,39 @@ void AppendValue(std::string& out, const json& v) {
     case json::value_t::number_unsigned:
       fmt::format_to(std::back_inserter(out), "{}", v.get<uint64_t>());
       break;
+    case json::value_t::number_float:
+      AppendDouble(out, v.get<double>());
+      break;
     case json::value_t::string:
       AppendText(out, v.get_ref<const std::string&>());
       break;
+    case json::value_t::array: {
+      out += '[';
+      bool first = true;
+      for (const json& e : v) {
+        if (!first) out += ',';
+        first = false;
+        AppendValue(out, e);
+      }
+      out += ']';
+      break;
+    }
+    case json::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (const auto& [key, e] : v.items()) {
+        if (!first) out += ',';
+        first = false;
+        AppendText(out, key);
+        out += ':';
+        AppendValue(out, e);
+      }
+      out += '}';
+      break;
+    }
     default:
-      out += Dump(v);  // a float (written as the reader reads it back), null, list or object
+      out += Dump(v);  // null, or bytes
   }
-}
-
-// A number of seconds as the JSON library writes it (a whole one with ".0"), null when not finite.
-void AppendDouble(std::string& out, double d) {
-  if (!std::isfinite(d)) {
-    out += "null";
-    return;
-  }
-  const size_t at = out.size();
-  fmt::format_to(std::back_inserter(out), "{}", d);
-  if (out.find_first_of(".e", at) == std::string::npos) out += ".0";
 }
 
 // The state, owner by owner, as the text of each owner's fields.

@@ -89,7 +89,9 @@ void VisitObject(GameObject& o, const std::string& path, StateSink& sink) {
   for (size_t i = 0; i < o.ChildCount(); ++i) {
     GameObject& child = *o.Child(i);
     int n = ++names[child.Name()];
-    std::string childPath = path + "/" + child.Name();
+    std::string childPath = path;
+    childPath += '/';
+    childPath += child.Name();
     if (n > 1) childPath += "[" + std::to_string(n) + "]";
     VisitObject(child, childPath, sink);
   }
