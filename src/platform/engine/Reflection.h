@@ -64,17 +64,21 @@ class LoadContext {
   std::string note;     // appended to every message: which repeated item is being built
 };
 
-// Keeps the JSON pointer of the loader up to date while it descends.
+// Keeps the JSON pointer of the loader up to date while it descends. It remembers only how long
+// the pointer was, not a copy of it: a scene's build opens a scope for every value it reads.
 class PointerScope {
  public:
-  PointerScope(LoadContext& ctx, const std::string& token) : ctx_(ctx), saved_(ctx.pointer) {
-    ctx.pointer += "/" + token;
+  PointerScope(LoadContext& ctx, const std::string& token) : ctx_(ctx), saved_(ctx.pointer.size()) {
+    ctx.pointer += '/';
+    ctx.pointer += token;
   }
-  ~PointerScope() { ctx_.pointer = saved_; }
+  ~PointerScope() {
+    if (ctx_.pointer.size() > saved_) ctx_.pointer.resize(saved_);
+  }
 
  private:
   LoadContext& ctx_;
-  std::string saved_;
+  size_t saved_;
 };
 
 // How one C++ type is read from and written to content JSON. Specialise for new field types:
