@@ -37,8 +37,8 @@ class Component : public Trackable {
   static void operator delete(void* block, std::size_t size) noexcept { ObjectPool::Free(block, size); }
   // An over-aligned subclass goes to the heap, which keeps its alignment.
   static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
-  static void operator delete(void* block, std::size_t size, std::align_val_t a) noexcept {
-    ::operator delete(block, size, a);
+  static void operator delete(void* block, std::size_t, std::align_val_t a) noexcept {
+    ::operator delete(block, a);  // unsized: clang 14 declares no sized deallocation by default
   }
 
   virtual void Created() {}

@@ -13,6 +13,7 @@
 
 namespace hedgerow {
 
+#ifndef HEDGEROW_POOL_OFF
 namespace {
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = 128;  // blocks up to 2 KiB; larger ones go to the heap
@@ -43,6 +44,7 @@ Pool& ThePool() {
 
 std::size_t ClassOf(std::size_t size) { return (size == 0 ? 1 : size + kGrain - 1) / kGrain; }
 }  // namespace
+#endif
 
 void* ObjectPool::Allocate(std::size_t size) {
 #ifndef HEDGEROW_POOL_OFF
@@ -81,8 +83,10 @@ void ObjectPool::Free(void* block, std::size_t size) noexcept {
     pool.classes[c].free = b;
     return;
   }
+#else
+  (void)size;
 #endif
-  ::operator delete(block, size);
+  ::operator delete(block);  // unsized: clang 14 declares no sized deallocation by default
 }
 
 }  // namespace hedgerow
