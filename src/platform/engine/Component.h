@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine/ObjectPool.h"
+#include "platform/engine/BlockPool.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Routine.h"
@@ -32,9 +32,9 @@ class Component : public Trackable {
  public:
   Component() = default;
   ~Component() override;
-  // Components are carved from the engine's object pool (see ObjectPool.h).
-  static void* operator new(std::size_t size) { return ObjectPool::Allocate(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { ObjectPool::Free(block, size); }
+  // Components are carved from the block pool (see BlockPool.h).
+  static void* operator new(std::size_t size) { return BlockPool::AllocateObject(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { BlockPool::FreeObject(block, size); }
   // An over-aligned subclass goes to the heap, which keeps its alignment.
   static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
   static void operator delete(void* block, std::size_t, std::align_val_t a) noexcept {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/BlockPool.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/ObjectPool.h"
 
 namespace hedgerow {
 
@@ -18,9 +18,9 @@ class GameObject : public Trackable {
  public:
   GameObject(Engine& engine, std::string name);
   ~GameObject() override;
-  // Objects are carved from the engine's object pool (see ObjectPool.h).
-  static void* operator new(std::size_t size) { return ObjectPool::Allocate(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { ObjectPool::Free(block, size); }
+  // Objects are carved from the block pool (see BlockPool.h).
+  static void* operator new(std::size_t size) { return BlockPool::AllocateObject(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { BlockPool::FreeObject(block, size); }
 
   Engine& GetEngine() const { return *engine_; }
   // Its place in the order the engine created objects: the same in every run of the same inputs,

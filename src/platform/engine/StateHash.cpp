@@ -306,6 +306,15 @@ bool StateHashCache::Update(ObjectEntry& e, bool all, bool names) {
     ComponentEntry& ce = components_[e.firstComponent + i];
     const Component* c = ce.component;
     const Plan& p = *ce.plan;
+    // One group of the component's fields hashed again; the entry changes when its hash does.
+    auto rehash = [&](const auto& fields, uint64_t& hash) {
+      StateHasher v;
+      for (const FieldInfo* f : fields) f->hash(c, v);
+      if (all || v.Value() != hash) {
+        hash = v.Value();
+        changed = true;
+      }
+    };
     if (c->Enabled() != ce.enabled || all) {
       ce.enabled = c->Enabled();
       changed = true;
@@ -315,12 +324,7 @@ bool StateHashCache::Update(ObjectEntry& e, bool all, bool names) {
       unsigned char* copy = shadow_.data() + ce.shadow;
       if (all || std::memcmp(live, copy, length) != 0) {
         std::memcpy(copy, live, length);
-        StateHasher v;
-        for (const FieldInfo* f : p.inPlace) f->hash(c, v);
-        if (all || v.Value() != ce.inPlace) {
-          ce.inPlace = v.Value();
-          changed = true;
-        }
+        rehash(p.inPlace, ce.inPlace);
       }
     }
     if (!p.blocks.empty()) {
@@ -334,14 +338,7 @@ bool StateHashCache::Update(ObjectEntry& e, bool all, bool names) {
           differ = true;
         }
       }
-      if (differ) {
-        StateHasher v;
-        for (const FieldInfo* f : p.blocks) f->hash(c, v);
-        if (all || v.Value() != ce.blocks) {
-          ce.blocks = v.Value();
-          changed = true;
-        }
-      }
+      if (differ) rehash(p.blocks, ce.blocks);
     }
     if (!p.kept.empty()) {
       bool differ = all;
@@ -352,23 +349,9 @@ bool StateHashCache::Update(ObjectEntry& e, bool all, bool names) {
           differ = true;
         }
       }
-      if (differ) {
-        StateHasher v;
-        for (const FieldInfo* f : p.kept) f->hash(c, v);
-        if (all || v.Value() != ce.kept) {
-          ce.kept = v.Value();
-          changed = true;
-        }
-      }
+      if (differ) rehash(p.kept, ce.kept);
     }
-    if (!p.deep.empty()) {
-      StateHasher v;
-      for (const FieldInfo* f : p.deep) f->hash(c, v);
-      if (all || v.Value() != ce.deep) {
-        ce.deep = v.Value();
-        changed = true;
-      }
-    }
+    if (!p.deep.empty()) rehash(p.deep, ce.deep);
   }
   if (!changed) return true;
   StateHasher h;
