@@ -10,6 +10,7 @@ class BoxCollider : public Collider {
 
   Shape MakeWorldShape() const override;
   ShapeInputs Inputs() const override { return {center, size}; }
+  std::span<const std::byte> ShapeBytes() const override { return BytesUpTo(&size + 1); }
 
   static void Reflect(TypeBuilder<BoxCollider>& b) { b.Base<Collider>().Field("size", &BoxCollider::size); }
 };

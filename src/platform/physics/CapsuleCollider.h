@@ -13,6 +13,7 @@ class CapsuleCollider : public Collider {
 
   Shape MakeWorldShape() const override;
   ShapeInputs Inputs() const override { return {center, Vec3(0.0f), radius, height, direction}; }
+  std::span<const std::byte> ShapeBytes() const override { return BytesUpTo(&direction + 1); }
 
   static void Reflect(TypeBuilder<CapsuleCollider>& b) {
     b.Base<Collider>()

@@ -39,6 +39,7 @@ class CharacterMover : public Collider {
 
   Shape MakeWorldShape() const override;
   ShapeInputs Inputs() const override { return {center, Vec3(0.0f), radius, height}; }
+  std::span<const std::byte> ShapeBytes() const override { return BytesUpTo(&height + 1); }
   bool IsTrigger() const override { return false; }
 
   static void Reflect(TypeBuilder<CharacterMover>& b) {

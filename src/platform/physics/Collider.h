@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "platform/engine/Component.h"
 #include "platform/physics/Bounds.h"
@@ -19,9 +21,6 @@ class Rigidbody;
 // Lives as long as its object (one scene).
 class Collider : public Component {
  public:
-  bool isTrigger = false;  // a volume that reports overlaps instead of stopping things
-  Vec3 center{0.0f};       // offset of the shape in the object's local space
-
   // Join and leave the world; a subclass that overrides them calls these too.
   void Activated() override;
   void Deactivated() override;
@@ -62,11 +61,21 @@ class Collider : public Component {
   };
   virtual ShapeInputs Inputs() const = 0;
   virtual Shape MakeWorldShape() const = 0;
+  // The bytes from `center` up to `end`, which a subclass puts just past its last shape field:
+  // all that Inputs() and IsTrigger() read of a static collider lies there, so the world compares
+  // those bytes with a copy every step rather than ask for them (see PhysicsWorld::WatchStatics).
+  virtual std::span<const std::byte> ShapeBytes() const = 0;
+  std::span<const std::byte> BytesUpTo(const void* end) const {
+    auto* from = reinterpret_cast<const std::byte*>(&center);
+    return {from, static_cast<size_t>(static_cast<const std::byte*>(end) - from)};
+  }
 
  private:
   friend class PhysicsWorld;
   PhysicsWorld* world_ = nullptr;
-  uint64_t id_ = 0;  // order of joining the world; 0 outside it
+  uint64_t id_ = 0;      // order of joining the world; 0 outside it
+  size_t slot_ = 0;      // its place in the world's list
+  uint32_t paired_ = 0;  // how many of the world's pairs it is in
   // What this collider moves with, as the world last worked it out; good while neither the
   // engine's structure nor the world's bodies have changed since.
   Rigidbody* attachBody_ = nullptr;
@@ -79,6 +88,11 @@ class Collider : public Component {
   mutable Bounds bounds_;
   mutable ShapeInputs shapeInputs_;
   mutable uint64_t shapeVersion_ = 0;  // the object's transform version the shape was made at
+
+ public:
+  // Last, so that a subclass's shape fields follow them in memory (see ShapeBytes).
+  Vec3 center{0.0f};       // offset of the shape in the object's local space
+  bool isTrigger = false;  // a volume that reports overlaps instead of stopping things
 };
 
 }  // namespace hedgerow

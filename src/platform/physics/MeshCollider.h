@@ -12,6 +12,7 @@ class MeshCollider : public Collider {
 
   Shape MakeWorldShape() const override;
   ShapeInputs Inputs() const override { return {center, size}; }
+  std::span<const std::byte> ShapeBytes() const override { return BytesUpTo(&size + 1); }
 
   static void Reflect(TypeBuilder<MeshCollider>& b) { b.Base<Collider>().Field("size", &MeshCollider::size); }
 };

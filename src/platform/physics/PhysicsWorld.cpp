@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
@@ -59,6 +60,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
 
 PhysicsWorld::~PhysicsWorld() {
   for (Collider* c : colliders_) {
+    if (!c) continue;
     c->world_ = nullptr;
     c->id_ = 0;
   }
@@ -71,27 +73,55 @@ void PhysicsWorld::Add(Collider& c) {
   if (c.world_) return;
   c.world_ = this;
   c.id_ = nextId_++;
+  c.slot_ = colliders_.size();
+  c.paired_ = 0;
   colliders_.push_back(&c);
   ++members_;
 }
 
 void PhysicsWorld::Remove(Collider& c) {
   if (c.world_ != this) return;
-  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+  // A hole, closed when the list is next read: unloading a scene takes every collider out.
+  colliders_[c.slot_] = nullptr;
+  ++holes_;
   ++members_;
-  size_t kept = 0;
-  for (size_t i = 0; i < pairs_.size(); ++i) {
-    if (!HasKey(pairs_[i].first, c.id_)) {
-      if (kept != i) pairs_[kept] = std::move(pairs_[i]);
-      ++kept;
-      continue;
+  if (c.paired_ != 0) {
+    size_t kept = 0;
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+      if (!HasKey(pairs_[i].first, c.id_)) {
+        if (kept != i) pairs_[kept] = std::move(pairs_[i]);
+        ++kept;
+        continue;
+      }
+      const PairState& p = pairs_[i].second;
+      Collider* other = p.a == &c ? p.b.Get() : p.a.Get();
+      if (other) --other->paired_;
+      if (p.announced) pending_.push_back({p.a == &c ? p.b : p.a, Ref<Collider>(&c), p});
     }
-    const PairState& p = pairs_[i].second;
-    if (p.announced) pending_.push_back({p.a == &c ? p.b : p.a, Ref<Collider>(&c), p});
+    pairs_.resize(kept);
   }
-  pairs_.resize(kept);
+  c.paired_ = 0;
   c.world_ = nullptr;
   c.id_ = 0;
+}
+
+void PhysicsWorld::CloseHoles() const {
+  if (holes_ == 0) return;
+  size_t kept = 0;
+  for (Collider* c : colliders_)
+    if (c) {
+      c->slot_ = kept;
+      colliders_[kept++] = c;
+    }
+  colliders_.resize(kept);
+  holes_ = 0;
+}
+
+void PhysicsWorld::CountPairs(int by) {
+  for (auto& [key, p] : pairs_) {
+    if (Collider* a = p.a.Get()) a->paired_ += by;
+    if (Collider* b = p.b.Get()) b->paired_ += by;
+  }
 }
 
 void PhysicsWorld::Add(Rigidbody& b) {
@@ -193,6 +223,7 @@ void PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float m
   out.clear();
   if (glm::length(direction) < 1e-6f || !(maxDistance >= 0.0f)) return;
   Vec3 dir = glm::normalize(direction);
+  CloseHoles();
   for (Collider* c : colliders_) {
     if (!Accepts(*c, layerMask, triggers) || !RayMeets(origin, dir, maxDistance, c->WorldBounds())) continue;
     auto hit = c->WorldShape().Raycast(origin, dir, maxDistance);
@@ -210,6 +241,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
   Vec3 dir = glm::normalize(direction);
   Collider* best = nullptr;
   ShapeHit bestHit;
+  CloseHoles();
   for (Collider* c : colliders_) {
     if (!Accepts(*c, layerMask, triggers) || !RayMeets(origin, dir, maxDistance, c->WorldBounds())) continue;
     auto hit = c->WorldShape().Raycast(origin, dir, maxDistance);
@@ -226,6 +258,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
                                                    TriggerQuery triggers) const {
   std::vector<Collider*> out;
+  CloseHoles();
   for (Collider* c : colliders_)
     if (Accepts(*c, layerMask, triggers) && SphereMeets(center, radius, c->WorldBounds()) &&
         c->WorldShape().OverlapsSphere(center, radius))
@@ -241,6 +274,7 @@ std::vector<Collider*> PhysicsWorld::CollidersIn(const Bounds& bounds, TriggerQu
 
 void PhysicsWorld::CollidersIn(const Bounds& bounds, TriggerQuery triggers, std::vector<Collider*>& out) const {
   out.clear();
+  CloseHoles();
   for (Collider* c : colliders_)
     if (Accepts(*c, kAllLayers, triggers) && c->WorldBounds().Intersects(bounds)) out.push_back(c);
 }
@@ -270,6 +304,18 @@ uint32_t BucketOf(int cx, int cz, uint32_t mask) {
   return (h ^ (h >> 15)) & mask;
 }
 
+// memcmp's call costs more than the compare of a few words.
+bool SameBytes(const std::byte* a, const std::byte* b, size_t n) {
+  uint64_t x, y, diff = 0;
+  for (; n >= 8; n -= 8, a += 8, b += 8) {
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    diff |= x ^ y;
+  }
+  for (; n > 0; --n) diff |= static_cast<uint64_t>(*a++ ^ *b++);
+  return diff == 0;
+}
+
 // How far from `p` the shape reaches: the ball it stays within while it turns about p.
 float Reach(const Shape& s, const Vec3& p) {
   if (s.kind == Shape::Kind::Rounded) return std::max(glm::length(s.a - p), glm::length(s.b - p)) + s.radius;
@@ -279,6 +325,7 @@ float Reach(const Shape& s, const Vec3& p) {
 
 void PhysicsWorld::BuildEntries() {
   ++step_;
+  CloseHoles();
   if (entriesMembers_ == members_ && entriesStructure_ == engine_.StructureVersion() &&
       entries_.size() == colliders_.size()) {
     // Nothing joined, left or moved between parents: the attachments and the bodies' lists hold.
@@ -359,7 +406,9 @@ void PhysicsWorld::BuildEntries() {
     ++w.count;
     w.loose = w.loose || entries_[i].collider->looseBin_;
     entries_[i].watch = static_cast<uint32_t>(watches_.size() - 1);
+    entries_[i].slot = static_cast<uint32_t>(k);
   }
+  shapeBytes_.assign(statics_.size(), ShapeCopy{});
   for (RootWatch& w : watches_) PlaceWatch(w);
 }
 
@@ -386,11 +435,16 @@ void PhysicsWorld::WatchStatics() {
       }
     }
     for (size_t k = from; k < to; ++k) {
-      size_t i = statics_[k];
-      Entry& e = entries_[i];
+      // The trigger flag is among the bytes; equal bytes make equal inputs.
+      const ShapeCopy& f = shapeBytes_[k];
+      if (f.at) {
+        if (!SameBytes(f.at, f.bytes, f.size)) Place(statics_[k]);
+        continue;
+      }
+      Entry& e = entries_[statics_[k]];
       // A static collider is never a mover (a mover moves with itself), so its own flag tells.
       e.trigger = e.collider->isTrigger;
-      if (!(e.collider->Inputs() == e.inputs)) Place(i);
+      if (!(e.collider->Inputs() == e.inputs)) Place(statics_[k]);
     }
   }
 }
@@ -419,6 +473,11 @@ void PhysicsWorld::Place(size_t index) {
   entryBounds_[index] = e.bounds;
   e.inputs = c.Inputs();
   e.trigger = c.isTrigger;
+  ShapeCopy& f = shapeBytes_[e.slot];
+  std::span<const std::byte> bytes = c.ShapeBytes();
+  f.at = bytes.size() <= kShapeBytes ? bytes.data() : nullptr;
+  f.size = static_cast<uint32_t>(bytes.size());
+  if (f.at) std::memcpy(f.bytes, f.at, f.size);
   if (!w.loose) return SetBox(index, e.bounds.Expanded(kBoundsSlack));
   // The ball the shape turns within about the root where it is now, grown by how far the root
   // may be from the anchor, with room for rounding. It stays that size while the watch stands.
@@ -817,7 +876,9 @@ void PhysicsWorld::UpdatePairs() {
   }
   for (auto& [key, old] : pairs_)
     if (old.announced && !FindIn(current, key)) events.push_back({EventKind::Exit, key, old});
+  CountPairs(-1);
   pairs_.swap(current);
+  CountPairs(+1);
   current.clear();
 
   for (const Event& e : events) Deliver(e.kind, e.key, e.pair);
@@ -925,6 +986,7 @@ void PhysicsWorld::EndFrame() { FlushExits(nullptr); }
 
 void PhysicsWorld::SceneUnloaded() {
   pending_.clear();
+  CountPairs(-1);
   pairs_.clear();
   ignoredPairs_.erase(
       std::remove_if(ignoredPairs_.begin(), ignoredPairs_.end(), [](const auto& p) { return !p.first || !p.second; }),

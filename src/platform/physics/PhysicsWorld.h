@@ -88,7 +88,11 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Collider*> CollidersIn(const Bounds& bounds, TriggerQuery triggers = TriggerQuery::Ignore) const;
   // The same into `out` (cleared first), for callers that keep a list between frames.
   void CollidersIn(const Bounds& bounds, TriggerQuery triggers, std::vector<Collider*>& out) const;
-  const std::vector<Collider*>& Colliders() const { return colliders_; }  // in the order they joined
+  // In the order they joined.
+  const std::vector<Collider*>& Colliders() const {
+    CloseHoles();
+    return colliders_;
+  }
   const std::vector<Rigidbody*>& Bodies() const { return bodies_; }
 
   void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
@@ -117,6 +121,7 @@ class PhysicsWorld : public EngineSystem {
     Collider::ShapeInputs inputs;  // static: the shape's fields it was placed with
     bool trigger = false;
     uint32_t watch = 0;  // static: its root's watch
+    uint32_t slot = 0;   // static: its place in statics_ (and shapeBytes_)
     uint64_t id = 0;
     Attachment at;
     // The collider's kept world shape and bounds; no game code runs while they are read. A static
@@ -148,6 +153,15 @@ class PhysicsWorld : public EngineSystem {
     bool placed = false;
     uint32_t first = 0, count = 0;  // its entries in statics_
   };
+  // A static entry's shape bytes (Collider::ShapeBytes) as it was last placed with them, kept in
+  // the order of statics_ so that a step's check streams through them. `at` is null for a
+  // collider whose bytes do not fit: its Inputs() and trigger flag are compared instead.
+  static constexpr size_t kShapeBytes = 28;  // the most any of ours has
+  struct ShapeCopy {
+    const std::byte* at = nullptr;
+    uint32_t size = 0;
+    std::byte bytes[kShapeBytes];
+  };
   // One cell (or the list of the wide ones) an entry is listed in.
   struct GridLink {
     uint32_t entry, bucket, prev, next, nextOfEntry;
@@ -177,6 +191,10 @@ class PhysicsWorld : public EngineSystem {
   void Add(Rigidbody& b);
   void Remove(Rigidbody& b);
   void FlushExits(const Collider* gone);
+  // Takes the holes left by Remove out of colliders_.
+  void CloseHoles() const;
+  // Adds `by` to the pair count of every collider in pairs_.
+  void CountPairs(int by);
 
   Attachment AttachmentOf(Collider& c) const;
   static Attachment FindAttachment(const Collider& c);
@@ -216,7 +234,9 @@ class PhysicsWorld : public EngineSystem {
   void DeliverSide(EventKind kind, Collider& self, Collider& other, const PairState& pair);
 
   Engine& engine_;
-  std::vector<Collider*> colliders_;
+  // In the order of their ids; a collider that left is a null until CloseHoles.
+  mutable std::vector<Collider*> colliders_;
+  mutable size_t holes_ = 0;
   std::vector<Rigidbody*> bodies_;
   uint64_t nextId_ = 1;
   // Sorted by key, so events go out in the order of the colliders' ids.
@@ -228,6 +248,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<size_t> moving_;       // entries that move with a body or a mover
   std::vector<size_t> statics_;      // the others, those of one root side by side
   std::vector<RootWatch> watches_;   // a watch per root of statics
+  std::vector<ShapeCopy> shapeBytes_;
   // The entries are kept while no collider or body joined or left and nothing was re-parented;
   // each step then takes up the movers' kept shapes and checks that the statics' places stand.
   uint64_t entriesMembers_ = 0, entriesStructure_ = 0;

@@ -10,6 +10,7 @@ class SphereCollider : public Collider {
 
   Shape MakeWorldShape() const override;
   ShapeInputs Inputs() const override { return {center, Vec3(0.0f), radius}; }
+  std::span<const std::byte> ShapeBytes() const override { return BytesUpTo(&radius + 1); }
 
   static void Reflect(TypeBuilder<SphereCollider>& b) { b.Base<Collider>().Field("radius", &SphereCollider::radius); }
 };

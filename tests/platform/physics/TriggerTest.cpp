@@ -291,6 +291,70 @@ TEST_F(Physics, StaticCollidersAreMetWhereverTheyMovedTo) {
   }
 }
 
+// The world notices a change of any shape field of a still static collider on the next step,
+// whichever kind of collider it is, and a change of its trigger flag both ways.
+TEST_F(Physics, StaticShapeFieldsChangedBetweenStepsCountOnTheNextStep) {
+  struct Case {
+    const char* name;
+    std::function<Collider*(GameObject&)> make;  // a trigger 6 m off the player
+    std::function<void(Collider&)> reach;        // makes it reach the player
+  };
+  const Case cases[] = {
+      {"a box's centre",
+       [](GameObject& o) {
+         auto* c = o.AddComponent<BoxCollider>();
+         c->size = Vec3(2);
+         return c;
+       },
+       [](Collider& c) {
+         static_cast<BoxCollider&>(c).center = {-6, 0, 0};
+       }},
+      {"a box's size", [](GameObject& o) { return o.AddComponent<BoxCollider>(); },
+       [](Collider& c) {
+         static_cast<BoxCollider&>(c).size = {13, 1, 1};
+       }},
+      {"a sphere's radius", [](GameObject& o) { return o.AddComponent<SphereCollider>(); },
+       [](Collider& c) { static_cast<SphereCollider&>(c).radius = 6; }},
+      {"a capsule's height",
+       [](GameObject& o) {
+         auto* c = o.AddComponent<CapsuleCollider>();
+         c->direction = 0;
+         return c;
+       },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 12.5f; }},
+      {"a capsule's axis",
+       [](GameObject& o) {
+         auto* c = o.AddComponent<CapsuleCollider>();
+         c->height = 12.5f;
+         return c;
+       },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = 0; }},
+  };
+  GameObject* player = Make("Player", {0, 1, 0});
+  player->AddComponent<CharacterMover>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* zone = Make("Zone", {6, 1, 0});
+    Collider* collider = c.make(*zone);
+    collider->isTrigger = true;
+    zone->AddComponent<EventLog>();
+    Steps(3);
+    EXPECT_TRUE(Take().empty());
+    c.reach(*collider);
+    Steps(1);
+    EXPECT_EQ(Take(), (Strings{"Zone.TriggerEnter(Player)"}));
+    collider->isTrigger = false;
+    Steps(1);
+    EXPECT_EQ(Take(), (Strings{"Zone.TriggerExit(Player)"})) << "scenery and a mover do not pair";
+    collider->isTrigger = true;
+    Steps(1);
+    EXPECT_EQ(Take(), (Strings{"Zone.TriggerEnter(Player)"}));
+    engine.Destroy(zone);
+    Steps(1);
+    Take();
+  }
+}
+
 // A free body rests on a floor that has no body of its own; lifting the floor lifts the body.
 TEST_F(Physics, BodiesFollowMovedSceneryOnTheirOwnSteps) {
   GameObject* stage = Make("Stage", {0, 0, 0});
