@@ -1,11 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <sstream>
 
 #include "platform/audio/ClipCatalogue.h"
 #include "platform/engine/ContentError.h"
@@ -23,36 +18,11 @@ std::string ContentRootOf(const std::string& file) {
   return dir.string();
 }
 
-// Each clip list read so far, parsed, with the text it was parsed from: a scene names clips in
-// many fields, and parsing the list again for each was most of the time such a scene took to
-// build. The file is still read every time, so a changed list is seen at once.
-struct KeptList {
-  std::string text;
-  std::shared_ptr<const ClipCatalogue> catalogue;
-};
-
-std::shared_ptr<const ClipCatalogue> CatalogueAt(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw ContentError(path + ": cannot be read");
-  std::stringstream read;
-  read << in.rdbuf();
-  std::string text = std::move(read).str();
-  static std::mutex mutex;
-  static std::map<std::string, KeptList> kept;
-  std::lock_guard<std::mutex> lock(mutex);
-  KeptList& list = kept[path];
-  if (!list.catalogue || list.text != text) {
-    list.catalogue.reset();
-    list.catalogue = std::make_shared<const ClipCatalogue>(ClipCatalogue::FromText(path, text));
-    list.text = std::move(text);
-  }
-  return list.catalogue;
-}
-
 }  // namespace
 
 // The loader reaches the content folder but not the engine, so the check is against the folder's
-// clips.json; clips that exist only in code cannot be named by a scene.
+// clips.json; clips that exist only in code cannot be named by a scene. The list is read once per
+// build, however many fields name clips, and again by the next build, which sees any change to it.
 void FieldTraits<AudioClip>::Read(AudioClip& v, const Json& j, LoadContext& c) {
   if (j.is_null()) {
     v = {};
@@ -65,9 +35,9 @@ void FieldTraits<AudioClip>::Read(AudioClip& v, const Json& j, LoadContext& c) {
     return;
   }
   std::string list = ClipCatalogue::FileIn(ContentRootOf(c.file));
-  std::shared_ptr<const ClipCatalogue> catalogue;
+  const ClipCatalogue* catalogue = nullptr;
   try {
-    catalogue = CatalogueAt(list);
+    catalogue = &c.Once<ClipCatalogue>(list, [&] { return ClipCatalogue::ReadFile(list); });
   } catch (const ContentError& e) {
     c.Fail("clip \"" + name + "\" cannot be checked: " + e.what());
   }

@@ -2,12 +2,14 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -59,9 +61,23 @@ class LoadContext {
   virtual const TypeInfo* FindType(const std::string& name) = 0;
   [[noreturn]] void Fail(const std::string& what) const;
 
+  // A value worked out once per build from a file many fields check against (a content folder's
+  // clip list): `make` runs the first time a T is asked for under `key`, and every later field of
+  // this build shares what it made. One that throws is not kept.
+  template <class T, class Make>
+  const T& Once(const std::string& key, Make&& make) {
+    std::pair<std::type_index, std::string> at(typeid(T), key);
+    auto it = once_.find(at);
+    if (it == once_.end()) it = once_.emplace(std::move(at), std::make_shared<const T>(make())).first;
+    return *static_cast<const T*>(it->second.get());
+  }
+
   std::string file;     // shown in every message
   std::string pointer;  // JSON pointer of the value being read
   std::string note;     // appended to every message: which repeated item is being built
+
+ private:
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> once_;
 };
 
 // Keeps the JSON pointer of the loader up to date while it descends. It remembers only how long

@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 #include "platform/engine/ContentError.h"
 #include "platform/engine/Json.h"
+#include "platform/engine/SceneBuilder.h"
 #include "platform/services/StandInServices.h"
 
 namespace hedgerow::test {
@@ -370,6 +371,26 @@ TEST_F(SceneFileTest, FilesBeyondTheLimitsFailWithTheFileAndTheReason) {
   // Within the limits the same shapes load: 40 objects deep, and two templates of 30 around each other.
   EXPECT_EQ(LoadError("{\"objects\": [" + nested(40, R"({"name": "Bottom"})") + "]}"), "");
   EXPECT_EQ(LoadError(R"({"objects": [{"template": "Deep1"}]})"), "");
+}
+
+// What many fields of one build check against (a clip list) is worked out once for the build: by
+// key and type, and not kept when working it out failed, so the next field tries again.
+TEST_F(SceneFileTest, ABuildWorksOutASharedValueOncePerKeyAndType) {
+  SceneBuilder builder(engine);
+  LoadContext& build = builder;
+  int made = 0;
+  auto make = [&] { return ++made; };
+  const int& first = build.Once<int>("list.json", make);
+  EXPECT_EQ(&build.Once<int>("list.json", make), &first);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(build.Once<int>("other.json", make), 2);
+  EXPECT_EQ(build.Once<std::string>("list.json", [] { return std::string("text"); }), "text");
+  EXPECT_EQ(made, 2);
+
+  auto broken = []() -> int { throw ContentError("broken.json: cannot be read"); };
+  EXPECT_THROW(build.Once<int>("broken.json", broken), ContentError);
+  EXPECT_EQ(build.Once<int>("broken.json", make), 3);
+  EXPECT_EQ(SceneBuilder(engine).Once<int>("list.json", make), 4);  // a new build works it out again
 }
 
 }  // namespace hedgerow::test
