@@ -15,7 +15,9 @@ namespace hedgerow {
 namespace {
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = 128;  // blocks up to 2 KiB; larger ones go to the heap
+#ifndef HEDGEROW_ASAN
 constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
+#endif
 
 struct FreeBlock {
   FreeBlock* next;
