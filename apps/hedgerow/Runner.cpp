@@ -341,36 +341,53 @@ void Runner::Observe() {
   }
 }
 
+namespace {
+
+// Where an object comes in a walk of the hierarchy: its place among its siblings and each parent's
+// among theirs, from the root down. Objects compare in walk order as these do.
+std::vector<int> WalkPlace(const GameObject& o) {
+  std::vector<int> place;
+  for (const GameObject* at = &o; at; at = at->Parent()) place.push_back(at->SiblingIndex());
+  std::reverse(place.begin(), place.end());
+  return place;
+}
+
+}  // namespace
+
 GameObject* Runner::FindObject(const std::string& name, std::string& error) const {
-  GameObject* o = name.find('/') != std::string::npos ? engine_->FindByPath(name) : nullptr;
+  bool isPath = name.find('/') != std::string::npos;
+  GameObject* o = isPath ? engine_->FindByPath(name) : nullptr;
   if (!o) {
-    std::vector<GameObject*> all;
-    engine_->VisitObjects([&](GameObject& g) {
-      if (g.Name() == name) all.push_back(&g);
-    });
+    std::vector<GameObject*> all = engine_->FindAllNamed(name);
     if (all.size() > 1) {
       // Prefer the one a player can see.
-      std::vector<GameObject*> active;
+      GameObject* active = nullptr;
+      int shown = 0;
       for (auto* g : all)
-        if (g->ActiveInHierarchy()) active.push_back(g);
-      if (active.size() == 1) return active[0];
+        if (g->ActiveInHierarchy() && shown++ == 0) active = g;
+      if (shown == 1) return active;
       error = fmt::format("\"{}\" names {} objects; give a path", name, all.size());
       return nullptr;
     }
     if (!all.empty()) o = all[0];
   }
-  if (!o && name.find('/') != std::string::npos) {
-    // Spawned objects (zombies, civilians) share their template's paths: the first one shown,
-    // one that can still be hit before one whose collider is off (a body that has fallen).
+  if (!o && isPath) {
+    // Spawned objects (zombies, civilians) share their template's paths: the first one shown in
+    // the hierarchy, one that can still be hit before one whose collider is off (a body that has
+    // fallen). A name made in code may hold a '/', so each tail of the path is a name to look up
+    // (the whole of it was, above).
     GameObject* fallen = nullptr;
-    engine_->VisitObjects([&](GameObject& g) {
-      if (o || !g.ActiveInHierarchy() || g.Path() != name) return;
-      auto* c = g.GetComponent<Collider>();
-      if (c && !c->Enabled())
-        fallen = fallen ? fallen : &g;
-      else
-        o = &g;
-    });
+    std::vector<int> hittablePlace, fallenPlace;
+    for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+      for (GameObject* g : engine_->FindAllNamed(name.substr(slash + 1))) {
+        if (!g->ActiveInHierarchy() || g->Path() != name) continue;
+        auto* c = g->GetComponent<Collider>();
+        bool hittable = !c || c->Enabled();
+        GameObject*& best = hittable ? o : fallen;
+        std::vector<int>& bestPlace = hittable ? hittablePlace : fallenPlace;
+        std::vector<int> place = WalkPlace(*g);
+        if (!best || place < bestPlace) best = g, bestPlace = std::move(place);
+      }
     if (!o) o = fallen;
   }
   if (!o) error = "no object \"" + name + "\" in scene " + engine_->ActiveSceneName();

@@ -472,6 +472,15 @@ std::vector<GameObject*> Engine::FindAllWithTag(const std::string& tag) const {
   return out;
 }
 
+std::vector<GameObject*> Engine::FindAllNamed(const std::string& name) const {
+  std::vector<GameObject*> out;
+  auto it = names_.find(name);
+  if (it == names_.end()) return out;
+  for (GameObject* o : it->second.items)
+    if (o && !o->destroying_) out.push_back(o);
+  return out;
+}
+
 void Engine::VisitObjects(const std::function<void(GameObject&)>& f, bool includeInactive) const {
   for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->VisitSubtree(f, includeInactive);
 }

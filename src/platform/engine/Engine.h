@@ -151,6 +151,8 @@ class Engine {
   GameObject* FindByPath(const std::string& path) const;
   GameObject* FindWithTag(const std::string& tag) const;  // first active object with the tag
   std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+  // Every object of that name, inactive ones too, from the name index (in no set order).
+  std::vector<GameObject*> FindAllNamed(const std::string& name) const;
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "EngineFixture.h"
 
 namespace hedgerow::test {
@@ -157,6 +159,24 @@ TEST_F(EngineTest, FindByNamePathTagAndType) {
   e1 = engine.CreateObject("Enemy3");
   e1->SetTag("Flesh");
   EXPECT_EQ(engine.FindAllWithTag("Flesh").size(), 1u);
+
+  // Every object of a name, inactive ones too; a rename moves it, a destroyed one is gone.
+  GameObject* other = engine.CreateObject("Pause", hud);
+  auto named = [&](const std::string& name) {
+    std::vector<GameObject*> all = engine.FindAllNamed(name);
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  std::vector<GameObject*> both{pause, other};
+  std::sort(both.begin(), both.end());
+  EXPECT_EQ(named("Pause"), both);
+  other->SetName("Resume");
+  EXPECT_EQ(named("Pause"), std::vector<GameObject*>{pause});
+  EXPECT_EQ(named("Resume"), std::vector<GameObject*>{other});
+  engine.Destroy(dialogs);
+  engine.Step(0.0);
+  EXPECT_TRUE(named("Pause").empty());
+  EXPECT_TRUE(named("Nobody").empty());
 }
 
 TEST_F(EngineTest, TransformsCombineThroughParents) {

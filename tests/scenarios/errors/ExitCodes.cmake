@@ -23,7 +23,9 @@ foreach(line
     "${name}:11: usage: press NAME [N]"
     "press    Canvas/GDPRPopup/IAccept"
     "expect   inactive Canvas/GDPRPopup/IAccept ok"
-    ", 10 failed")
+    "${name}:14: \"Label\" names 6 objects; give a path"
+    "${name}:15: no object \"Canvas/NoSuch\" in scene Splash"
+    ", 12 failed")
   expect_in("${OUT}" "${line}" "the transcript of mistakes.txt")
 endforeach()
 
