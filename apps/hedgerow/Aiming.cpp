@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptWalk.h"
 #include "Runner.h"
 #include "core/Constants.h"
 #include "mission/EnemyAi.h"
@@ -73,38 +74,37 @@ class ShownIndex : public EngineSystem {
     EnemyAi* soldier;
     ZombieController* zombie;
   };
-  FPSPlayer* Player() { return Current().player_; }
-  const std::vector<Fighter>& Fighters() { return Current().fighters_; }
-  const std::vector<EventTrigger*>& FireControls() { return Current().fire_; }
+  FPSPlayer* Player() { return Current().player; }
+  const std::vector<Fighter>& Fighters() { return Current().fighters; }
+  const std::vector<EventTrigger*>& FireControls() { return Current().fire; }
 
  private:
-  ShownIndex& Current() {
-    if (built_ && engine_.ActivationVersion() == version_) return *this;
-    player_ = nullptr;
-    fighters_.clear();
-    fire_.clear();
-    engine_.VisitObjects(
-        [&](GameObject& o) {
-          if (!player_)
-            if (auto* p = o.GetComponent<FPSPlayer>()) player_ = p;
-          auto* soldier = o.GetComponent<EnemyAi>();
-          auto* zombie = o.GetComponent<ZombieController>();
-          if (soldier || zombie) fighters_.push_back({&o, soldier, zombie});
-          if (o.Name() == "Fire")
-            if (auto* t = o.GetComponent<EventTrigger>()) fire_.push_back(t);
-        },
-        false);
-    version_ = engine_.ActivationVersion();
-    built_ = true;
-    return *this;
+  struct Shown {
+    FPSPlayer* player = nullptr;
+    std::vector<Fighter> fighters;
+    std::vector<EventTrigger*> fire;
+  };
+  Shown& Current() {
+    return shown_.Get(engine_.ActivationVersion(), [&](Shown& shown) {
+      shown.player = nullptr;
+      shown.fighters.clear();
+      shown.fire.clear();
+      engine_.VisitObjects(
+          [&](GameObject& o) {
+            if (!shown.player)
+              if (auto* p = o.GetComponent<FPSPlayer>()) shown.player = p;
+            auto* soldier = o.GetComponent<EnemyAi>();
+            auto* zombie = o.GetComponent<ZombieController>();
+            if (soldier || zombie) shown.fighters.push_back({&o, soldier, zombie});
+            if (o.Name() == "Fire")
+              if (auto* t = o.GetComponent<EventTrigger>()) shown.fire.push_back(t);
+          },
+          false);
+    });
   }
 
   Engine& engine_;
-  bool built_ = false;
-  uint64_t version_ = 0;
-  FPSPlayer* player_ = nullptr;
-  std::vector<Fighter> fighters_;
-  std::vector<EventTrigger*> fire_;
+  KeptWalk<Shown> shown_;
 };
 
 FPSPlayer* Player(Engine& engine) { return engine.System<ShownIndex>().Player(); }

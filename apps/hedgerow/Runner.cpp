@@ -303,13 +303,11 @@ void Runner::Observe() {
   FlushJournal();
   if (engine_->ActiveSceneName() != lastScene_) {
     lastScene_ = engine_->ActiveSceneName();
-    openPanels_.clear();
-    panelsVersion_ = 0;
+    openPanels_.Reset();
     Note("scene", lastScene_ + " loaded", {{"scene", lastScene_}});
   }
   // Panels open and close only through activation, renaming or reparenting: rescan only then.
-  if (uint64_t version = engine_->ActivationVersion(); version != panelsVersion_) {
-    panelsVersion_ = version;
+  openPanels_.Get(engine_->ActivationVersion(), [&](std::set<std::string>& open) {
     std::set<std::string> panels;
     engine_->VisitObjects(
         [&](GameObject& o) {
@@ -317,11 +315,11 @@ void Runner::Observe() {
         },
         false);
     for (auto& p : panels)
-      if (!openPanels_.count(p)) Note("open", p, {{"panel", p}});
-    for (auto& p : openPanels_)
+      if (!open.count(p)) Note("open", p, {{"panel", p}});
+    for (auto& p : open)
       if (!panels.count(p)) Note("close", p, {{"panel", p}});
-    openPanels_ = std::move(panels);
-  }
+    open = std::move(panels);
+  });
   if (engine_->TimeScale() != lastTimeScale_) {
     lastTimeScale_ = engine_->TimeScale();
     Note("time", fmt::format("time scale {}", lastTimeScale_), {{"timeScale", lastTimeScale_}});

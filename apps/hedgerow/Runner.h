@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptWalk.h"
 #include "Transcript.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/ServiceJournal.h"
@@ -103,7 +104,6 @@ class Runner {
   double engineSeconds_ = 0;      // inside the engine's steps
   uint64_t stepAllocations_ = 0;  // heap allocations inside the engine's steps
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-  uint64_t panelsVersion_ = 0;  // the engine's activation version at the last panel scan
 
   struct Watched {
     std::string name;
@@ -116,7 +116,7 @@ class Runner {
     Command command;
   };
   std::map<std::string, Extra> commands_;
-  std::set<std::string> openPanels_;
+  KeptWalk<std::set<std::string>> openPanels_;  // their paths
   double lastTimeScale_ = 1.0;
   std::string lastScene_;
   // Where the audio journal stood before the player's latest action (press, toggle, key ...):

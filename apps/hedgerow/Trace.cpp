@@ -525,10 +525,10 @@ void TraceWriter::TrackActors(std::string& moves) {
     if (died) Died(a);
     move(a);
   };
-  if (!candidatesBuilt_ || engine_.StructureVersion() != candidatesVersion_) {
+  auto findCandidates = [&](std::vector<Candidate>& list) {
     // Which components make an actor, in the order the objects are visited: taken again only when
     // objects or components come or go, so a frame casts nothing.
-    candidates_.clear();
+    list.clear();
     engine_.VisitObjects([&](GameObject& o) {
       for (size_t i = 0; i < o.ComponentCount(); ++i) {
         Component* c = o.ComponentAt(i);
@@ -550,22 +550,21 @@ void TraceWriter::TrackActors(std::string& moves) {
           else
             kind->second = ActorKind::None;
         }
-        if (kind->second != ActorKind::None) candidates_.push_back({&o, c, kind->second});
+        if (kind->second != ActorKind::None) list.push_back({&o, c, kind->second});
       }
     });
-    candidatesVersion_ = engine_.StructureVersion();
-    candidatesBuilt_ = true;
-  }
-  for (size_t i = 0; i < candidates_.size();) {
-    GameObject& o = *candidates_[i].object;
+  };
+  const std::vector<Candidate>& candidates = candidates_.Get(engine_.StructureVersion(), findCandidates);
+  for (size_t i = 0; i < candidates.size();) {
+    GameObject& o = *candidates[i].object;
     size_t next = i;
-    while (next < candidates_.size() && candidates_[next].object == &o) ++next;
+    while (next < candidates.size() && candidates[next].object == &o) ++next;
     if (o.ActiveInHierarchy()) {
       // The first enabled one of the object's components says what it is.
       for (size_t k = i; k < next; ++k) {
-        Component* c = candidates_[k].component;
+        Component* c = candidates[k].component;
         if (!c->Enabled()) continue;
-        switch (candidates_[k].kind) {
+        switch (candidates[k].kind) {
           case ActorKind::Player: {
             auto* p = static_cast<FPSPlayer*>(c);
             if (p != player) continue;  // another player's parts: the object may still be something else

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "KeptWalk.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/StateHash.h"
 
@@ -124,9 +125,7 @@ class TraceWriter {
     Component* component;
     ActorKind kind;
   };
-  std::vector<Candidate> candidates_;
-  uint64_t candidatesVersion_ = 0;
-  bool candidatesBuilt_ = false;
+  KeptWalk<std::vector<Candidate>> candidates_;  // in the order the objects are visited
   std::vector<nlohmann::json> deaths_;
   std::unordered_map<const GameObject*, size_t> actorIndex_;
 };
