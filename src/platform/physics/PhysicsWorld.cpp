@@ -211,6 +211,15 @@ bool PhysicsWorld::Accepts(const Collider& c, uint32_t layerMask, TriggerQuery t
          c.IsActiveAndEnabled();
 }
 
+namespace {
+// The box a ray covers up to maxDistance, with room for the slack and rounding of RayMeets.
+Bounds PathBox(const Vec3& origin, const Vec3& dir, float maxDistance) {
+  Vec3 to = origin + dir * maxDistance;
+  Bounds path{glm::min(origin, to), glm::max(origin, to)};
+  return path.Expanded(2.0f * kBoundsSlack + 1e-4f * (glm::length(origin) + maxDistance));
+}
+}  // namespace
+
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  uint32_t layerMask, TriggerQuery triggers) const {
   std::vector<RaycastHit> out;
@@ -223,13 +232,13 @@ void PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float m
   out.clear();
   if (glm::length(direction) < 1e-6f || !(maxDistance >= 0.0f)) return;
   Vec3 dir = glm::normalize(direction);
-  CloseHoles();
-  for (Collider* c : colliders_) {
-    if (!Accepts(*c, layerMask, triggers) || !RayMeets(origin, dir, maxDistance, c->WorldBounds())) continue;
+  Bounds path = PathBox(origin, dir, maxDistance);
+  ForQuery(&path, [&](Collider* c) {
+    if (!Accepts(*c, layerMask, triggers) || !RayMeets(origin, dir, maxDistance, c->WorldBounds())) return;
     auto hit = c->WorldShape().Raycast(origin, dir, maxDistance);
-    if (!hit) continue;
+    if (!hit) return;
     out.push_back({c, &c->Object(), c->AttachedRigidbody(), origin + dir * hit->distance, hit->normal, hit->distance});
-  }
+  });
   // Insertion sort: stable, and unlike std::stable_sort it needs no buffer.
   for (size_t i = 1; i < out.size(); ++i)
     for (size_t j = i; j > 0 && out[j].distance < out[j - 1].distance; --j) std::swap(out[j], out[j - 1]);
@@ -241,15 +250,15 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
   Vec3 dir = glm::normalize(direction);
   Collider* best = nullptr;
   ShapeHit bestHit;
-  CloseHoles();
-  for (Collider* c : colliders_) {
-    if (!Accepts(*c, layerMask, triggers) || !RayMeets(origin, dir, maxDistance, c->WorldBounds())) continue;
+  Bounds path = PathBox(origin, dir, maxDistance);
+  ForQuery(&path, [&](Collider* c) {
+    if (!Accepts(*c, layerMask, triggers) || !RayMeets(origin, dir, maxDistance, c->WorldBounds())) return;
     auto hit = c->WorldShape().Raycast(origin, dir, maxDistance);
     if (hit && (!best || hit->distance < bestHit.distance)) {
       best = c;
       bestHit = *hit;
     }
-  }
+  });
   if (!best) return std::nullopt;
   return RaycastHit{best,           &best->Object(), best->AttachedRigidbody(), origin + dir * bestHit.distance,
                     bestHit.normal, bestHit.distance};
@@ -258,11 +267,14 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
                                                    TriggerQuery triggers) const {
   std::vector<Collider*> out;
-  CloseHoles();
-  for (Collider* c : colliders_)
+  // A negative radius is left to the exact test of every collider, as SphereMeets does.
+  Bounds box{center - Vec3(radius), center + Vec3(radius)};
+  box = box.Expanded(2.0f * kBoundsSlack + 1e-4f * (glm::length(center) + radius));
+  ForQuery(radius >= 0.0f ? &box : nullptr, [&](Collider* c) {
     if (Accepts(*c, layerMask, triggers) && SphereMeets(center, radius, c->WorldBounds()) &&
         c->WorldShape().OverlapsSphere(center, radius))
       out.push_back(c);
+  });
   return out;
 }
 
@@ -274,9 +286,19 @@ std::vector<Collider*> PhysicsWorld::CollidersIn(const Bounds& bounds, TriggerQu
 
 void PhysicsWorld::CollidersIn(const Bounds& bounds, TriggerQuery triggers, std::vector<Collider*>& out) const {
   out.clear();
-  CloseHoles();
-  for (Collider* c : colliders_)
+  ForQuery(&bounds, [&](Collider* c) {
     if (Accepts(*c, kAllLayers, triggers) && c->WorldBounds().Intersects(bounds)) out.push_back(c);
+  });
+}
+
+template <class F>
+void PhysicsWorld::ForQuery(const Bounds* box, F&& f) const {
+  if (box && const_cast<PhysicsWorld*>(this)->QueryCandidates(*box)) {
+    for (uint32_t i : candidates_) f(entries_[i].collider);
+    return;
+  }
+  CloseHoles();
+  for (Collider* c : colliders_) f(c);
 }
 
 // ---------------------------------------------------------------- stepping
@@ -304,16 +326,16 @@ uint32_t BucketOf(int cx, int cz, uint32_t mask) {
   return (h ^ (h >> 15)) & mask;
 }
 
-// memcmp's call costs more than the compare of a few words.
+// The compare of a static's shape bytes (16 to 32 of them) as four overlapping words: memcmp's
+// call and a loop over the bytes cost more than the compare itself.
+uint64_t Word(const std::byte* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
 bool SameBytes(const std::byte* a, const std::byte* b, size_t n) {
-  uint64_t x, y, diff = 0;
-  for (; n >= 8; n -= 8, a += 8, b += 8) {
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    diff |= x ^ y;
-  }
-  for (; n > 0; --n) diff |= static_cast<uint64_t>(*a++ ^ *b++);
-  return diff == 0;
+  return ((Word(a) ^ Word(b)) | (Word(a + 8) ^ Word(b + 8)) | (Word(a + n - 16) ^ Word(b + n - 16)) |
+          (Word(a + n - 8) ^ Word(b + n - 8))) == 0;
 }
 
 // How far from `p` the shape reaches: the ball it stays within while it turns about p.
@@ -475,7 +497,7 @@ void PhysicsWorld::Place(size_t index) {
   e.trigger = c.isTrigger;
   ShapeCopy& f = shapeBytes_[e.slot];
   std::span<const std::byte> bytes = c.ShapeBytes();
-  f.at = bytes.size() <= kShapeBytes ? bytes.data() : nullptr;
+  f.at = bytes.size() >= 16 && bytes.size() <= kShapeBytes ? bytes.data() : nullptr;
   f.size = static_cast<uint32_t>(bytes.size());
   if (f.at) std::memcpy(f.bytes, f.at, f.size);
   if (!w.loose) return SetBox(index, e.bounds.Expanded(kBoundsSlack));
@@ -603,6 +625,33 @@ void PhysicsWorld::VisitStatics(const Bounds& box, F&& f) {
   uint32_t mask = wide - 1;
   for (int x = x0; x <= x1; ++x)
     for (int z = z0; z <= z1; ++z) meet(buckets_[BucketOf(x, z, mask)]);
+}
+
+bool PhysicsWorld::QueryCandidates(const Bounds& box) {
+  CloseHoles();
+  // A small world is quicker to go through whole.
+  constexpr size_t kFewColliders = 32;
+  if (!gridQueries || colliders_.size() < kFewColliders || !Finite(box)) return false;
+  for (int k = 0; k < 3; ++k)
+    if (box.min[k] > box.max[k]) return false;  // an inside-out box meets what spans its gap
+  if (entriesMembers_ != members_ || entriesStructure_ != engine_.StructureVersion() ||
+      entries_.size() != colliders_.size())
+    return false;
+  // Between steps the statics may have moved or changed their fields: their places are brought up
+  // to date first, so that every static the box meets is listed where the box looks.
+  WatchStatics();
+  candidates_.clear();
+  for (size_t i : moving_) candidates_.push_back(static_cast<uint32_t>(i));
+  VisitStatics(box, [&](size_t i) { candidates_.push_back(static_cast<uint32_t>(i)); });
+  // Statics without a finite box (NaNs among their fields) are left to the exact test.
+  uint32_t wide = static_cast<uint32_t>(buckets_.size() - 1);
+  for (uint32_t l = buckets_[wide]; l != kNoLink; l = links_[l].next) {
+    const Entry& e = entries_[links_[l].entry];
+    if (!Finite(e.box) && !e.box.Intersects(box)) candidates_.push_back(links_[l].entry);
+  }
+  // In the order the colliders joined, as a query through all of them meets them.
+  std::sort(candidates_.begin(), candidates_.end());
+  return true;
 }
 
 void PhysicsWorld::EntriesMeeting(const Bounds& box, size_t after, std::vector<size_t>& out) {

@@ -69,6 +69,9 @@ class PhysicsWorld : public EngineSystem {
   Vec3 gravity{0.0f, -9.81f, 0.0f};
   bool groundPlane = true;  // an endless floor at groundHeight under everything
   float groundHeight = 0.0f;
+  // Queries look through the statics' grid and the movers; off, they test every collider (the
+  // same answers, slower: for checking the grid).
+  bool gridQueries = true;
 
   // The nearest hit along the ray (ties: the collider that joined the world first).
   std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kNoLimit,
@@ -155,7 +158,8 @@ class PhysicsWorld : public EngineSystem {
   };
   // A static entry's shape bytes (Collider::ShapeBytes) as it was last placed with them, kept in
   // the order of statics_ so that a step's check streams through them. `at` is null for a
-  // collider whose bytes do not fit: its Inputs() and trigger flag are compared instead.
+  // collider with fewer than 16 bytes or more than fit: its Inputs() and trigger flag are
+  // compared instead.
   static constexpr size_t kShapeBytes = 28;  // the most any of ours has
   struct ShapeCopy {
     const std::byte* at = nullptr;
@@ -226,6 +230,14 @@ class PhysicsWorld : public EngineSystem {
   void Integrate(Rigidbody& body, float dt, std::vector<Entry>& entries, std::span<const size_t> own);
   Vec3 LimitTravel(const Rigidbody& body, const Vec3& travel, std::span<const size_t> own);
   void Resolve(Rigidbody& body, std::vector<Entry>& entries, std::span<const size_t> own);
+  // For a query between steps: the entries whose colliders may meet `box`, in the order they
+  // joined, into candidates_. False when the query should test every collider instead (the
+  // entries are out of date, the world is small, or the box is not a finite box).
+  bool QueryCandidates(const Bounds& box);
+  // Calls f(Collider*) for the colliders a query over `box` (null: everywhere) may meet, in the
+  // order they joined the world.
+  template <class F>
+  void ForQuery(const Bounds* box, F&& f) const;
   // Indices, in entry order and past `after` (SIZE_MAX: all), of the entries whose bounds meet `box`.
   void EntriesMeeting(const Bounds& box, size_t after, std::vector<size_t>& out);
   PairState* FindPair(const PairKey& key);
@@ -265,6 +277,7 @@ class PhysicsWorld : public EngineSystem {
   uint32_t freeLinks_ = 0;
   uint32_t visit_ = 0;
   std::vector<size_t> gathered_;
+  std::vector<uint32_t> candidates_;
   std::vector<std::pair<uint64_t, size_t>> order_;
   std::vector<size_t> ownStart_, ownList_;
   std::vector<std::pair<PairKey, PairState>> current_;

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "PhysicsFixture.h"
 
@@ -118,6 +120,110 @@ TEST_F(Physics, OverlapSphereFindsWhatReachesIntoIt) {
   EXPECT_EQ(names(World().OverlapSphere({0, 0, 0}, 2.6f, kAllLayers, TriggerQuery::Collide)),
             (Strings{"Ball", "Crate", "Zone"}));
   EXPECT_TRUE(World().OverlapSphere({0, 0, 0}, 1.9f, kAllLayers, TriggerQuery::Collide).empty());
+}
+
+// Queries through the statics' grid answer as a test of every collider does, in the same order and
+// with the same ties, however the scenery moved or changed since the last step.
+TEST_F(Physics, QueriesThroughTheGridAnswerAsATestOfEveryCollider) {
+  std::mt19937 rng(17);
+  auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+  std::vector<GameObject*> roots;
+  std::vector<Collider*> parts;
+  for (int i = 0; i < 150; ++i) {
+    GameObject* root = Make("Root" + std::to_string(i), {uni(-60, 60), 0, uni(-60, 60)});
+    roots.push_back(root);
+    for (int k = 0; k <= i % 3; ++k) {
+      GameObject* part = Make("Part", {}, root);
+      part->SetLocalPosition({uni(-1, 1), uni(0, 2), uni(-1, 1)});
+      part->SetLayer(i % 4);
+      Collider* c = nullptr;
+      if ((i + k) % 3 == 0) {
+        auto* box = part->AddComponent<BoxCollider>();
+        box->size = {uni(0.2f, 3), uni(0.2f, 3), uni(0.2f, 3)};
+        c = box;
+      } else if ((i + k) % 3 == 1) {
+        auto* sphere = part->AddComponent<SphereCollider>();
+        sphere->radius = uni(0.1f, 1.5f);
+        c = sphere;
+      } else {
+        auto* capsule = part->AddComponent<CapsuleCollider>();
+        capsule->direction = k;
+        c = capsule;
+      }
+      c->isTrigger = i % 7 == 0;
+      parts.push_back(c);
+    }
+  }
+  Box("TwinA", {5, 1, 5}, Vec3(1));  // two boxes in one place: rays meet both at one distance
+  Box("TwinB", {5, 1, 5}, Vec3(1));
+  Box("Slab", {0, -0.5f, 0}, {300, 1, 300});  // too wide for the cells
+  Box("Broken", {8, 1, 8}, Vec3(NAN));        // bounds of NaNs are left to the exact tests
+  for (int i = 0; i < 4; ++i)
+    Make("Walker" + std::to_string(i), {uni(-40, 40), 1, uni(-40, 40)})->AddComponent<CharacterMover>();
+
+  size_t met = 0;
+  auto compare = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (int q = 0; q < 150; ++q) {
+      Vec3 origin{uni(-70, 70), uni(0.1f, 3), uni(-70, 70)};
+      Vec3 dir{uni(-1, 1), uni(-0.3f, 0.3f), uni(-1, 1)};
+      if (q % 10 == 0) origin = {5, 1, -10}, dir = {0, 0, 1};
+      float distance = q % 5 == 0 ? PhysicsWorld::kNoLimit : uni(0, 90);
+      Vec3 center{uni(-70, 70), uni(0, 3), uni(-70, 70)};
+      float radius = uni(0, 6);
+      Bounds box{center - Vec3(uni(0, 4)), center + Vec3(uni(0, 4))};
+      uint32_t mask = q % 3 ? kAllLayers : 0b0101u;
+      for (TriggerQuery t : {TriggerQuery::Ignore, TriggerQuery::Collide}) {
+        World().gridQueries = true;
+        auto hit = World().Raycast(origin, dir, distance, mask, t);
+        auto all = World().RaycastAll(origin, dir, distance, mask, t);
+        auto near = World().OverlapSphere(center, radius, mask, t);
+        auto in = World().CollidersIn(box, t);
+        World().gridQueries = false;
+        auto hitAll = World().Raycast(origin, dir, distance, mask, t);
+        auto allAll = World().RaycastAll(origin, dir, distance, mask, t);
+        ASSERT_EQ(hit.has_value(), hitAll.has_value()) << "ray " << q;
+        if (hit) {
+          EXPECT_EQ(hit->collider, hitAll->collider) << "ray " << q;
+          EXPECT_EQ(hit->distance, hitAll->distance) << "ray " << q;
+        }
+        ASSERT_EQ(all.size(), allAll.size()) << "ray " << q;
+        for (size_t k = 0; k < all.size(); ++k) {
+          EXPECT_EQ(all[k].collider, allAll[k].collider) << "ray " << q << " hit " << k;
+          EXPECT_EQ(all[k].distance, allAll[k].distance) << "ray " << q << " hit " << k;
+        }
+        EXPECT_EQ(near, World().OverlapSphere(center, radius, mask, t)) << "sphere " << q;
+        EXPECT_EQ(in, World().CollidersIn(box, t)) << "box " << q;
+        met += all.size() + near.size() + in.size();
+      }
+    }
+  };
+
+  Steps(1);
+  compare("after a step");
+  // Without a step between: some roots walk a little, some jump, turn or grow, parts move under
+  // their roots, and shape fields and trigger flags change.
+  for (size_t i = 0; i < roots.size(); ++i) {
+    GameObject* r = roots[i];
+    if (i % 5 == 0) r->SetPosition(r->Position() + Vec3(uni(-1, 1), 0, uni(-1, 1)));
+    if (i % 5 == 1) r->SetPosition({uni(-60, 60), 0, uni(-60, 60)});
+    if (i % 5 == 2) r->SetEulerAngles({0, uni(0, 360), 0});
+    if (i % 11 == 3) r->SetLocalScale(Vec3(uni(0.5f, 2)));
+    if (i % 7 == 4) r->Child(0)->SetLocalPosition({uni(-3, 3), 1, uni(-3, 3)});
+  }
+  for (size_t i = 0; i < parts.size(); i += 4) {
+    parts[i]->center = {uni(-2, 2), 0, uni(-2, 2)};
+    parts[i]->isTrigger = !parts[i]->isTrigger;
+    if (auto* box = dynamic_cast<BoxCollider*>(parts[i])) box->size *= 4.0f;
+  }
+  compare("moved and changed since the step");
+  // The roots walk on over several steps, so the world follows them loosely, and beyond.
+  for (int s = 0; s < 6; ++s) {
+    Steps(1);
+    for (size_t i = 0; i < roots.size(); i += 2) roots[i]->SetPosition(roots[i]->Position() + Vec3(1.5f, 0, -0.5f));
+    compare("walking");
+  }
+  EXPECT_GT(met, 2000u) << "the queries met little: the fixture no longer shows much";
 }
 
 }  // namespace hedgerow::test
