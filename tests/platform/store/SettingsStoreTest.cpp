@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -64,6 +65,44 @@ void RunSql(const std::string& path, const std::string& sql) {
   sqlite3_free(error);
   sqlite3_close(db);
 }
+
+// Writes `path` with a store of its own, closed at once: how an earlier run left the file.
+void WriteStore(const std::string& path, const std::function<void(SettingsStore&)>& write) {
+  Log log;
+  write(*SettingsStore::OpenFile(path, log));
+}
+
+// A store file in a fresh folder of its own, and a log to open it with.
+struct StoreFile {
+  explicit StoreFile(const std::string& name = "settings.db") : path(dir.File(name)) {}
+  std::unique_ptr<SettingsStore> Open() { return SettingsStore::OpenFile(path, log); }
+  void Write(const std::function<void(SettingsStore&)>& write) const { WriteStore(path, write); }
+
+  TempFolder dir;
+  const std::string path;
+  Log log;
+};
+
+// Runs `child` in a forked process that ends with what it returns: a child that must end without
+// its objects' destructors (a process dying mid-frame) calls _exit itself.
+pid_t StartChild(const std::function<int()>& child) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(child());
+  if (pid < 0) ADD_FAILURE() << "fork failed";
+  return pid;
+}
+
+// The child's exit status; -1 when it did not end by exiting.
+int WaitForChild(pid_t pid) {
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+    ADD_FAILURE() << "no child to wait for";
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunChild(const std::function<int()>& child) { return WaitForChild(StartChild(child)); }
 
 bool HasProblems(const Log& log) {
   for (const auto& line : log.Lines())
@@ -169,33 +208,30 @@ TEST(SettingsStore, ReadsEachKeyByItsTypeAndElseTheDefault) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Log log;
-    auto memory = SettingsStore::OpenInMemory(log);
+    StoreFile file;
+    auto memory = SettingsStore::OpenInMemory(file.log);
     EXPECT_EQ(memory->Path(), ":memory:");
     c.write(*memory);
     ExpectReads(*memory, "k", c.want, "in memory");
 
-    TempFolder dir;
-    const std::string path = dir.File("settings.db");
     {
-      auto store = SettingsStore::OpenFile(path, log);
+      auto store = file.Open();
       c.write(*store);
       ExpectReads(*store, "k", c.want, "before saving");
       store->EndFrame();
     }
-    auto reopened = SettingsStore::OpenFile(path, log);
+    auto reopened = file.Open();
     ExpectReads(*reopened, "k", c.want, "after reopening");
-    EXPECT_FALSE(HasProblems(log));
+    EXPECT_FALSE(HasProblems(file.log));
   }
 }
 
 TEST(SettingsStore, ValuesSurviveReopeningTheFile) {
-  TempFolder dir;
-  const std::string path = dir.File("nested/folders/settings.db");  // folders do not exist yet
+  StoreFile file("nested/folders/settings.db");  // folders do not exist yet
+  const std::string& path = file.path;
   const std::string odd = std::string("nul\0inside", 10);
-  Log log;
   {
-    auto store = SettingsStore::OpenFile(path, log);
+    auto store = file.Open();
     EXPECT_EQ(store->Path(), path);
     store->SetFloat("PlayerLevel", 3.75f);
     store->SetInt("Coins", 1250);
@@ -206,14 +242,14 @@ TEST(SettingsStore, ValuesSurviveReopeningTheFile) {
     store->SetInt("LeftPending", 5);  // the destructor commits this one
   }
   {
-    auto store = SettingsStore::OpenFile(path, log);
+    auto store = file.Open();
     EXPECT_EQ(store->GetFloat("PlayerLevel"), 3.75f);
     EXPECT_EQ(store->GetInt("Coins"), 1250);
     EXPECT_EQ(store->GetString("Name"), "Ann");
     EXPECT_EQ(store->GetString("x'); DROP TABLE settings; --"), "quote \" and ' kept");
     EXPECT_EQ(store->GetString("k\xC3\xA9y"), odd);
     EXPECT_EQ(store->GetInt("LeftPending"), 5);
-    EXPECT_FALSE(HasProblems(log));
+    EXPECT_FALSE(HasProblems(file.log));
   }
 
   sqlite3* db = nullptr;
@@ -239,29 +275,25 @@ TEST(SettingsStore, FloatsRoundTripBitForBit) {
                           std::numeric_limits<float>::infinity(),
                           -std::numeric_limits<float>::infinity(),
                           std::numeric_limits<float>::quiet_NaN()};
-  TempFolder dir;
-  const std::string path = dir.File("settings.db");
-  Log log;
+  StoreFile file;
   {
-    auto store = SettingsStore::OpenFile(path, log);
+    auto store = file.Open();
     for (size_t i = 0; i < std::size(values); ++i) store->SetFloat("f" + std::to_string(i), values[i]);
   }
-  auto store = SettingsStore::OpenFile(path, log);
+  auto store = file.Open();
   for (size_t i = 0; i < std::size(values); ++i) {
     ASSERT_TRUE(store->HasKey("f" + std::to_string(i))) << i;
     EXPECT_EQ(std::bit_cast<std::uint32_t>(store->GetFloat("f" + std::to_string(i), 42.0f)),
               std::bit_cast<std::uint32_t>(values[i]))
         << "value " << values[i];
   }
-  EXPECT_FALSE(HasProblems(log));
+  EXPECT_FALSE(HasProblems(file.log));
 }
 
 TEST(SettingsStore, DeleteAllClearsTheFileButKeepsLaterWritesOfTheFrame) {
-  TempFolder dir;
-  const std::string path = dir.File("settings.db");
-  Log log;
+  StoreFile file;
   {
-    auto store = SettingsStore::OpenFile(path, log);
+    auto store = file.Open();
     store->SetInt("a", 1);
     store->SetString("b", "two");
     store->EndFrame();
@@ -269,7 +301,7 @@ TEST(SettingsStore, DeleteAllClearsTheFileButKeepsLaterWritesOfTheFrame) {
     store->SetFloat("c", 3.5f);
     store->EndFrame();
   }
-  auto store = SettingsStore::OpenFile(path, log);
+  auto store = file.Open();
   EXPECT_FALSE(store->HasKey("a"));
   EXPECT_FALSE(store->HasKey("b"));
   EXPECT_EQ(store->GetFloat("c"), 3.5f);
@@ -278,11 +310,10 @@ TEST(SettingsStore, DeleteAllClearsTheFileButKeepsLaterWritesOfTheFrame) {
 // Two processes on one save would each credit their own cached totals and overwrite the other's:
 // the file belongs to the store that opened it until that store closes.
 TEST(SettingsStore, AFileInUseIsRefusedToAnotherStoreAndProcess) {
-  TempFolder dir;
-  const std::string path = dir.File("settings.db");
-  Log log;
+  StoreFile file;
+  const std::string& path = file.path;
   {
-    auto writer = SettingsStore::OpenFile(path, log);
+    auto writer = file.Open();
     writer->SetInt("Coins", 400);
     writer->EndFrame();
     EXPECT_EQ(writer->State(), SettingsStore::Keeping::Saving);
@@ -296,49 +327,41 @@ TEST(SettingsStore, AFileInUseIsRefusedToAnotherStoreAndProcess) {
     other->SetInt("Coins", 999);
     other->Save();
 
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      Log childLog;
-      auto child = SettingsStore::OpenFile(path, childLog);
-      _exit(child->State() == SettingsStore::Keeping::InUse && !child->HasKey("Coins") ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process was let in";
+    EXPECT_EQ(RunChild([&]() -> int {
+                Log childLog;
+                auto child = SettingsStore::OpenFile(path, childLog);
+                _exit(child->State() == SettingsStore::Keeping::InUse && !child->HasKey("Coins") ? 0 : 1);
+              }),
+              0)
+        << "another process was let in";
     writer->SetInt("Coins", 800);
   }
-  auto reopened = SettingsStore::OpenFile(path, log);
+  auto reopened = file.Open();
   EXPECT_EQ(reopened->State(), SettingsStore::Keeping::Saving);
   EXPECT_EQ(reopened->GetInt("Coins"), 800);
-  EXPECT_FALSE(HasProblems(log));
+  EXPECT_FALSE(HasProblems(file.log));
 }
 
 // Two games opening one save together each hold a read lock on the way to the exclusive one, and
 // each may find the other's: a lock that goes a moment later must not refuse the game (both games
 // were refused so). A reader holding the file past the store's busy wait stands in for the other.
 TEST(SettingsStore, ALockHeldAMomentAtOpenIsWaitedOut) {
-  TempFolder dir;
-  const std::string path = dir.File("settings.db");
-  Log log;
-  {
-    auto first = SettingsStore::OpenFile(path, log);
-    first->SetInt("Coins", 400);
-  }
+  StoreFile file;
+  const std::string& path = file.path;
+  file.Write([](SettingsStore& s) { s.SetInt("Coins", 400); });
   // The store opens in another process, as the other game would, once the reader holds the file
   // (forked before the reader opens: a child would take the parent's open connections for its own).
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  pid_t pid = StartChild([&]() -> int {
     char go = 0;
     close(ready[1]);
     if (read(ready[0], &go, 1) != 1) _exit(2);
     Log childLog;
     auto store = SettingsStore::OpenFile(path, childLog);
     _exit(store->State() == SettingsStore::Keeping::Saving && store->GetInt("Coins") == 400 ? 0 : 1);
-  }
+  });
+  ASSERT_GE(pid, 0);
   close(ready[0]);
   sqlite3* reader = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &reader), SQLITE_OK);
@@ -349,26 +372,22 @@ TEST(SettingsStore, ALockHeldAMomentAtOpenIsWaitedOut) {
   poll(nullptr, 0, 400);
   sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(reader);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a lock held for a moment refused the store";
+  EXPECT_EQ(WaitForChild(pid), 0) << "a lock held for a moment refused the store";
 }
 
 // A save whose write-ahead log cannot be made (a read-only folder, a full disk) still shows the
 // saved profile; changes wait in memory and reach the file once it can be written.
 TEST(SettingsStore, AFileThatCannotBeWrittenIsReadAndWritingIsRetried) {
-  TempFolder dir;
-  const std::string path = dir.File("settings.db");
-  {
-    Log log;
-    auto store = SettingsStore::OpenFile(path, log);
-    store->SetInt("Coins", 3000);
-    store->SetString("Name", "Ann");
-  }
+  StoreFile file;
+  const std::string& path = file.path;
+  file.Write([](SettingsStore& s) {
+    s.SetInt("Coins", 3000);
+    s.SetString("Name", "Ann");
+  });
   fs::create_directory(path + "-wal");  // where the log's side file must go: root cannot make it either
-  Log log;
+  Log& log = file.log;
   {
-    auto store = SettingsStore::OpenFile(path, log);
+    auto store = file.Open();
     EXPECT_EQ(store->State(), SettingsStore::Keeping::ReadOnly);
     EXPECT_EQ(store->Path(), path);
     EXPECT_EQ(store->GetInt("Coins"), 3000);
@@ -395,26 +414,20 @@ TEST(SettingsStore, AFileThatCannotBeWrittenIsReadAndWritingIsRetried) {
 }
 
 TEST(SettingsStore, ProcessDeathLosesOnlyTheUncommittedFrame) {
-  TempFolder dir;
-  const std::string path = dir.File("settings.db");
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    Log log;
-    auto store = SettingsStore::OpenFile(path, log);
-    store->SetInt("committed", 1);
-    store->EndFrame();
-    store->SetInt("pending", 2);
-    _exit(0);  // no destructor: the process just ends mid-frame
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  Log log;
-  auto store = SettingsStore::OpenFile(path, log);
+  StoreFile file;
+  ASSERT_EQ(RunChild([&]() -> int {
+              Log log;
+              auto store = SettingsStore::OpenFile(file.path, log);
+              store->SetInt("committed", 1);
+              store->EndFrame();
+              store->SetInt("pending", 2);
+              _exit(0);  // no destructor: the process just ends mid-frame
+            }),
+            0);
+  auto store = file.Open();
   EXPECT_EQ(store->GetInt("committed"), 1);
   EXPECT_FALSE(store->HasKey("pending"));
-  EXPECT_FALSE(HasProblems(log));
+  EXPECT_FALSE(HasProblems(file.log));
 }
 
 TEST(SettingsStore, MovesAsideAFileThatIsNotAStore) {
@@ -433,8 +446,7 @@ TEST(SettingsStore, MovesAsideAFileThatIsNotAStore) {
        ".corrupt-1"},
       {"store of an unknown version",
        [](const std::string& p) {
-         Log log;
-         SettingsStore::OpenFile(p, log)->SetInt("Coins", 5);
+         WriteStore(p, [](SettingsStore& s) { s.SetInt("Coins", 5); });
          RunSql(p, "PRAGMA journal_mode=DELETE; PRAGMA user_version = 99;");
        },
        ".corrupt-1"},
@@ -447,11 +459,9 @@ TEST(SettingsStore, MovesAsideAFileThatIsNotAStore) {
        ".corrupt-1"},
       {"store with damaged pages",
        [](const std::string& p) {
-         {
-           Log log;
-           auto store = SettingsStore::OpenFile(p, log);
-           for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
-         }
+         WriteStore(p, [](SettingsStore& s) {
+           for (int i = 0; i < 300; ++i) s.SetString("key" + std::to_string(i), std::string(100, 'v'));
+         });
          std::string bytes = ReadBytes(p);
          ASSERT_GT(bytes.size(), 3 * 4096u);
          for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31);
@@ -460,12 +470,10 @@ TEST(SettingsStore, MovesAsideAFileThatIsNotAStore) {
        ".corrupt-1"},
       {"store with rows out of key order",
        [](const std::string& p) {
-         {
-           Log log;
-           auto store = SettingsStore::OpenFile(p, log);
-           store->SetInt("KeyAAAA", 1);
-           store->SetInt("KeyMMMM", 2);
-         }
+         WriteStore(p, [](SettingsStore& s) {
+           s.SetInt("KeyAAAA", 1);
+           s.SetInt("KeyMMMM", 2);
+         });
          // Renaming the first key in place leaves every page well formed, only the order wrong;
          // such a store acknowledges changes that a reopen does not show.
          std::string bytes = ReadBytes(p);
@@ -477,13 +485,11 @@ TEST(SettingsStore, MovesAsideAFileThatIsNotAStore) {
        ".corrupt-1"},
       {"store with damaged free pages",
        [](const std::string& p) {
-         {
-           Log log;
-           auto store = SettingsStore::OpenFile(p, log);
-           for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
-           store->EndFrame();
-           store->DeleteAll();  // leaves most pages on the free list; a plain read never visits them
-         }
+         WriteStore(p, [](SettingsStore& s) {
+           for (int i = 0; i < 300; ++i) s.SetString("key" + std::to_string(i), std::string(100, 'v'));
+           s.EndFrame();
+           s.DeleteAll();  // leaves most pages on the free list; a plain read never visits them
+         });
          std::string bytes = ReadBytes(p);
          auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
          const size_t trunk = (byte(32) << 24) | (byte(33) << 16) | (byte(34) << 8) | byte(35);
@@ -503,21 +509,15 @@ TEST(SettingsStore, MovesAsideAFileThatIsNotAStore) {
        ".corrupt-1"},
       {"store with a damaged header and frames still in its WAL",
        [](const std::string& p) {
-         {
-           Log log;
-           SettingsStore::OpenFile(p, log)->SetInt("a", 1);
-         }
-         pid_t pid = fork();
-         ASSERT_GE(pid, 0);
-         if (pid == 0) {
-           Log log;
-           auto store = SettingsStore::OpenFile(p, log);
-           store->SetInt("Coins", 5);
-           store->EndFrame();
-           _exit(0);  // dies before any checkpoint, so this frame lives only in the WAL
-         }
-         int status = 0;
-         ASSERT_EQ(waitpid(pid, &status, 0), pid);
+         WriteStore(p, [](SettingsStore& s) { s.SetInt("a", 1); });
+         ASSERT_EQ(RunChild([&]() -> int {
+                     Log log;
+                     auto store = SettingsStore::OpenFile(p, log);
+                     store->SetInt("Coins", 5);
+                     store->EndFrame();
+                     _exit(0);  // dies before any checkpoint, so this frame lives only in the WAL
+                   }),
+                   0);
          ASSERT_TRUE(fs::exists(p + "-wal"));
          std::string bytes = ReadBytes(p);
          bytes.replace(0, 16, "garbage garbage!");
@@ -533,23 +533,22 @@ TEST(SettingsStore, MovesAsideAFileThatIsNotAStore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder dir;
-    const std::string path = dir.File("settings.db");
+    StoreFile file;
+    const std::string& path = file.path;
     c.make(path);
     const std::string before = ReadBytes(path);
     const bool hadWal = fs::exists(path + "-wal");
     const std::string walBefore = hadWal ? ReadBytes(path + "-wal") : "";
     const std::string aside = path + c.aside;
 
-    Log log;
     {
-      auto store = SettingsStore::OpenFile(path, log);
+      auto store = file.Open();
       EXPECT_EQ(store->Path(), path);
       EXPECT_FALSE(store->HasKey("Coins"));
       EXPECT_FALSE(store->HasKey("key1"));
       store->SetInt("fresh", 7);
     }
-    auto warnings = log.Lines();
+    auto warnings = file.log.Lines();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].level, LogLevel::Warning);
     EXPECT_NE(warnings[0].text.find(path + " "), std::string::npos) << warnings[0].text;
@@ -567,13 +566,12 @@ TEST(SettingsStore, MovesAsideAFileThatIsNotAStore) {
 }
 
 TEST(SettingsStore, UnopenableFileFallsBackToMemory) {
-  TempFolder dir;
-  const std::string path = dir.File("settings.db");
+  StoreFile file;
+  const std::string& path = file.path;
   fs::create_directory(path);  // a folder where the file should be
-  Log log;
-  auto store = SettingsStore::OpenFile(path, log);
+  auto store = file.Open();
   EXPECT_EQ(store->Path(), ":memory:");
-  EXPECT_TRUE(log.Contains(path));
+  EXPECT_TRUE(file.log.Contains(path));
   EXPECT_TRUE(fs::is_directory(path));  // nothing was moved aside
   store->SetInt("a", 3);
   store->EndFrame();
@@ -658,8 +656,8 @@ void ReadReports(int fd, std::optional<std::chrono::steady_clock::time_point> de
 }  // namespace
 
 TEST(SettingsStore, CommittedFramesSurviveSigkill) {
-  TempFolder dir;
-  const std::string path = dir.File("settings.db");
+  StoreFile file;
+  const std::string& path = file.path;
   std::mt19937 rng(90210);
   std::uniform_int_distribution<int> killAfterUs(0, 40000);
   std::vector<int> lastReported;  // per trial, -1 when no frame was reported
@@ -669,12 +667,11 @@ TEST(SettingsStore, CommittedFramesSurviveSigkill) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const auto killAt = std::chrono::steady_clock::now() + std::chrono::microseconds(killAfterUs(rng));
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    pid_t pid = StartChild([&]() -> int {
       close(fds[0]);
       WriteFramesUntilKilled(path, trial, fds[1]);
-    }
+    });
+    ASSERT_GE(pid, 0);
     close(fds[1]);
     int last = -1;
     ReadReports(fds[0], killAt, last);
