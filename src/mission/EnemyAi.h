@@ -11,6 +11,10 @@ class Renderer;
 // points it stops, faces the player and fires; on death a ragdoll takes its place and the spawner
 // sends a replacement. One scene.
 class EnemyAi : public Component {
+  // First, beside the base's fields: every frame's AfterFrame reads `once`.
+  bool once = false;
+  bool died = false;
+
  public:
   static constexpr float kRunSpeed = 8.0f;     // once alarmed
   static constexpr float kResumeSpeed = 6.0f;  // after a shooting stop
@@ -47,8 +51,6 @@ class EnemyAi : public Component {
 
   Ref<GameObject> player;
   Ref<GameObject> dead;
-  bool once = false;
-  bool died = false;
 };
 
 }  // namespace hedgerow

@@ -1,6 +1,7 @@
 #include "platform/animation/Animation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -52,7 +53,12 @@ AnimationState* Animation::Find(const std::string& name, const char* what) {
   return s;
 }
 
+namespace {
+uint64_t PlayingBit(size_t index) { return uint64_t{1} << std::min<size_t>(index, 63); }
+}  // namespace
+
 void Animation::Start(AnimationState& s) {
+  playingMask_ |= PlayingBit(static_cast<size_t>(&s - clips.data()));
   if (!s.playing_) {
     s.playing_ = true;
     s.startFrame_ = GetTime().frameCount;
@@ -138,11 +144,24 @@ void Animation::Activated() {
 }
 
 void Animation::Frame() {
+  if (playingMask_ == 0) return;
   const Time& t = GetTime();
   double dt = useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime;
   std::vector<Binding> due;
-  for (auto& s : clips)
-    if (s.playing_ && s.startFrame_ != t.frameCount) Advance(s, dt, due);
+  // The clips in order, as a walk over all of them would take them.
+  const size_t n = clips.size();
+  uint64_t left = playingMask_, still = 0;
+  while (left != 0) {
+    const size_t i = static_cast<size_t>(std::countr_zero(left));
+    left &= left - 1;
+    const size_t end = i < 63 ? std::min(i + 1, n) : n;
+    for (size_t k = i; k < end; ++k) {
+      AnimationState& s = clips[k];
+      if (s.playing_ && s.startFrame_ != t.frameCount) Advance(s, dt, due);
+      if (s.playing_) still |= PlayingBit(k);
+    }
+  }
+  playingMask_ = still;
   // Called after every clip has moved, since a bound operation may play or stop this animation.
   for (auto& b : due) b.Invoke();
 }

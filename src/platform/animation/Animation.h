@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ namespace hedgerow {
 // `useUnscaledTime`) and is wrapped at the ends by its wrap mode. A clip started during a frame
 // starts moving in the next one, whichever component started it.
 class Animation : public Component {
+  // Clip i may be playing only if bit min(i, 63) is set (the last bit stands for every clip from the
+  // 64th on): a frame looks at those clips alone, so an idle animation costs it no look at its clips.
+  // Set when a clip starts, cleared by the frame that finds the clips stopped.
+  uint64_t playingMask_ = 0;
+
  public:
   std::string clip;  // the default clip; empty: the first of `clips`
   std::vector<AnimationState> clips;

@@ -42,9 +42,9 @@ void PathMover::FirstFrame() {
   if (moveOnStart && phase_ == Phase::Idle) StartMove();
 }
 
-int PathMover::StopCount(const WaypointPath& p) const {
-  int n = p.WaypointCount();
-  return (p.closed && n >= 2) ? n + 1 : n;
+int PathMover::StopCount(const WaypointPath::View& route) const {
+  int n = route.WaypointCount();
+  return (route.Closed() && n >= 2) ? n + 1 : n;
 }
 
 void PathMover::StartMove() {
@@ -63,7 +63,7 @@ void PathMover::StartMove() {
   dir_ = reverse ? -1 : 1;
   stop_ = std::clamp(startPoint, 0, n - 1);
   // Backwards round a closed route, waypoint 0 is where the pass ends, so it starts from the far copy.
-  if (dir_ < 0 && stop_ == 0) stop_ = StopCount(*p) - 1;
+  if (dir_ < 0 && stop_ == 0) stop_ = StopCount(p->Read()) - 1;
   if (moveToPath) {
     phase_ = Phase::Approach;
   } else {
@@ -103,10 +103,10 @@ void PathMover::AddWaypointListener(std::function<void(int)> listener) {
 void PathMover::AddEndListener(std::function<void()> listener) { endListeners_.push_back(std::move(listener)); }
 
 void PathMover::Frame() {
-  if (phase_ == Phase::Idle) return;
+  // A mover held until Resume is decided from its own fields, without a look at its object.
+  if (phase_ == Phase::Idle || (paused_ && !timedPause_)) return;
   double dt = GetTime().deltaTime;
   if (paused_) {
-    if (!timedPause_) return;
     pauseLeft_ -= dt;
     if (pauseLeft_ > kTimeEpsilon) return;
     // The part of the frame after the pause ran out is spent moving.
@@ -121,16 +121,18 @@ bool PathMover::Interrupted(uint64_t generation) const {
 }
 
 void PathMover::Place(const WaypointPath& p) {
-  int n = p.WaypointCount();
+  const WaypointPath::View route = p.Read();
+  int n = route.WaypointCount();
   if (n == 0) return;
   if (along_ <= 0.0f) {
-    Object().SetPosition(p.WaypointPosition(stop_ % n));
+    Object().SetPosition(route.WaypointPosition(stop_ % n));
     return;
   }
   int leg = dir_ > 0 ? stop_ : stop_ - 1;
-  float len = p.LegLength(leg);
+  float len = route.LegLength(leg);
   float fromLegStart = dir_ > 0 ? along_ : len - along_;
-  Object().SetPosition(p.PointOnLeg(leg, fromLegStart));
+  Object().SetPosition(route.PointOnLeg(leg, fromLegStart));
+  // The move may have changed the route (a mover may carry waypoints), so it is asked again.
   if (orientToPath) Face(p.DirectionOnLeg(leg, fromLegStart) * static_cast<float>(dir_));
 }
 
@@ -143,8 +145,9 @@ void PathMover::Face(const Vec3& direction) {
 
 bool PathMover::Arrive(WaypointPath& p) {
   uint64_t generation = generation_;
-  int n = p.WaypointCount();
-  int m = StopCount(p);
+  const WaypointPath::View route = p.Read();
+  int n = route.WaypointCount();
+  int m = StopCount(route);
   announce_ = false;
   current_ = stop_ % n;
   int reached = current_;
@@ -207,14 +210,15 @@ void PathMover::Advance(double dt) {
   }
   if (announce_ && (!Arrive(*p) || Interrupted(generation))) return;
 
-  int m = StopCount(*p);
+  WaypointPath::View route = p->Read();
+  int m = StopCount(route);
   // A route of legs that have no length could otherwise be gone round for ever in one frame.
   int emptyLegs = 0;
   while (remaining > 0.0f) {
     int next = stop_ + dir_;
     if (next < 0 || next >= m) return;  // nowhere further to go (a one-stop route)
     int leg = dir_ > 0 ? stop_ : next;
-    float len = p->LegLength(leg);
+    float len = route.LegLength(leg);
     float left = len - along_;
     if (remaining < left) {
       along_ += remaining;
@@ -229,6 +233,7 @@ void PathMover::Advance(double dt) {
     Place(*p);
     if (!Arrive(*p) || Interrupted(generation)) return;
     if (emptyLegs > m) return;
+    route = p->Read();  // the moves and the arrival's calls may have changed it
   }
 }
 

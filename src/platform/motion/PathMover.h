@@ -69,7 +69,7 @@ class PathMover : public Component {
   enum class Phase { Idle, Approach, OnPath };
 
   // Stops along the route: the waypoints in order, plus waypoint 0 again at the end of a closed one.
-  int StopCount(const WaypointPath& p) const;
+  int StopCount(const WaypointPath::View& route) const;
   void Advance(double dt);
   // Returns false when the arrival ended, paused or restarted the move.
   bool Arrive(WaypointPath& p);

@@ -37,9 +37,31 @@ class WaypointPath : public Component {
   // The point `distance` along the whole route from waypoint 0, clamped to the route.
   Vec3 PointAt(float distance) const;
 
+  // The route as read once, for several questions in a row: its answers are the path's own, and
+  // hold until something changes (an object moves, an event runs), after which the path is read again.
+  class View {
+   public:
+    int WaypointCount() const { return static_cast<int>(path_->points_.size()); }
+    Vec3 WaypointPosition(int index) const;
+    bool Closed() const { return path_->closed; }
+    float LegLength(int leg) const;
+    Vec3 PointOnLeg(int leg, float distance) const;
+    Vec3 DirectionOnLeg(int leg, float distance) const;
+
+   private:
+    friend class WaypointPath;
+    explicit View(const WaypointPath& path) : path_(&path) {}
+    const WaypointPath* path_;
+  };
+  View Read() const {
+    Refresh();
+    return View(*this);
+  }
+
  private:
   struct Leg {
     std::vector<float> cumulative;  // arc length at each sample, starting at 0
+    float samplesPerUnit = 0.0f;    // samples per unit of length, were they even
   };
   // Re-reads the waypoints when one of them moved or the list changed, and rebuilds the length
   // tables when a position really differs. Allocates only when the route grows.
@@ -61,10 +83,14 @@ class WaypointPath : public Component {
   mutable std::vector<Leg> legs_;
   mutable bool builtCurved_ = false;
   mutable bool builtClosed_ = false;
-  // The engine's transform clock and structure version when a route of children was last found
-  // current (0: never), which spare a frame's further questions the look at every waypoint.
-  mutable uint64_t checkedClock_ = 0;
+  // A route of children is current while the hierarchy holds and nothing under the route's root
+  // has moved: the root's transform and inner versions and the engine's structure version, as they
+  // were when the route was last found current (no root: never), spare the look at every waypoint.
+  mutable const GameObject* checkedRoot_ = nullptr;
+  mutable uint64_t rootVersion_ = 0;
+  mutable uint64_t rootInner_ = 0;
   mutable uint64_t checkedStructure_ = 0;
+  void NoteCurrent() const;
 };
 
 }  // namespace hedgerow

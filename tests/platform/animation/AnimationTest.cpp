@@ -249,6 +249,43 @@ TEST_F(AnimationTest, ClipStartedDuringAFrameMovesFromTheNextFrame) {
   EXPECT_NEAR(a->State("Parking")->time, 0.5, 1e-9);
 }
 
+TEST_F(AnimationTest, EveryClipOfALongListAdvancesWhilePlaying) {
+  // A frame looks only at the clips that may be playing: the first 63 one by one, the rest as one.
+  Animation* a = Make("Crowd");
+  for (int i = 0; i < 70; ++i) a->AddClip("c" + std::to_string(i), 10.0f, WrapMode::Loop);
+  struct Case {
+    const char* playing;
+    const char* other;  // started by a cross-fade, so both play
+  };
+  for (const Case& c : {Case{"c2", "c62"}, Case{"c63", "c69"}, Case{"c66", "c0"}}) {
+    SCOPED_TRACE(c.playing);
+    a->Stop();
+    a->Play(c.playing);
+    engine.Step(0.25);
+    a->CrossFade(c.other, 1.0f);
+    engine.Step(0.25);
+    engine.Step(0.25);
+    EXPECT_NEAR(a->State(c.playing)->time, 0.75, 1e-9);
+    EXPECT_NEAR(a->State(c.other)->time, 0.5, 1e-9);
+    for (int i = 0; i < 70; ++i) {
+      const std::string name = "c" + std::to_string(i);
+      if (name != c.playing && name != c.other) {
+        EXPECT_EQ(a->State(name)->time, 0.0) << name;
+      }
+    }
+  }
+  // A clip that ran out and is played again moves again; one added later plays like the rest.
+  a->Stop();
+  a->AddClip("once", 0.5f, WrapMode::Once);
+  a->Play("once");
+  engine.StepFrames(3, 0.25);
+  EXPECT_FALSE(a->IsPlaying("once"));
+  engine.Step(0.25);
+  a->Play("once");
+  engine.Step(0.25);
+  EXPECT_NEAR(a->State("once")->time, 0.25, 1e-9);
+}
+
 TEST_F(AnimationTest, SceneClipPlaysOnActivate) {
   engine.GetContent().AddScene("Props", R"({"objects": [
     {"name": "Car", "components": [{"type": "Animation", "clip": "Parking", "playOnActivate": true,

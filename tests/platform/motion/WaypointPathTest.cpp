@@ -56,6 +56,58 @@ TEST_F(WaypointPathTest, ReadsWaypointsLive) {
   EXPECT_NEAR(p->Length(), 30.0f, 1e-3f);
 }
 
+TEST_F(WaypointPathTest, FollowsEveryMoveAboveItsWaypoints) {
+  // The route lies two levels under a root that other objects share.
+  GameObject* truck = engine.CreateObject("Truck");
+  GameObject* bed = engine.CreateObject("Bed", truck);
+  GameObject* o = MakeParentOf("Path", {{0, 0, 0}, {0, 0, 10}});
+  o->SetParent(bed, false);
+  GameObject* crate = engine.CreateObject("Crate", bed);
+  auto* p = o->AddComponent<WaypointPath>();
+  p->curved = false;
+  EXPECT_EQ(p->WaypointPosition(1), Vec3(0, 0, 10));
+  truck->SetPosition({1, 0, 0});
+  truck->SetPosition({2, 0, 0});  // twice before anyone looks
+  EXPECT_EQ(p->WaypointPosition(1), Vec3(2, 0, 10));
+  crate->SetPosition({50, 0, 0});  // a neighbour's move changes nothing
+  EXPECT_EQ(p->WaypointPosition(1), Vec3(2, 0, 10));
+  bed->SetLocalPosition({0, 3, 0});
+  EXPECT_EQ(p->WaypointPosition(0), Vec3(2, 3, 0));
+  o->SetLocalScale({1, 1, 2});
+  EXPECT_FLOAT_EQ(p->LegLength(0), 20.0f);
+  truck->SetRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
+  EXPECT_LT(glm::distance(p->WaypointPosition(1), Vec3(22, 3, 0)), 1e-4f);
+  EXPECT_LT(glm::distance(p->PointOnLeg(0, 5.0f), Vec3(7, 3, 0)), 1e-4f);
+  bed->SetParent(nullptr);  // the route's root is now the bed itself
+  bed->SetPosition({0, 0, 0});
+  EXPECT_LT(glm::distance(p->WaypointPosition(1), Vec3(20, 0, 0)), 1e-4f);
+}
+
+TEST_F(WaypointPathTest, PointsAlongABendKeepTheirPace) {
+  // A leg whose samples lie unevenly: a sharp turn between long straight runs.
+  GameObject* o = MakeParentOf("Path", {{0, 0, 0}, {0, 0, 40}, {1, 0, 40}, {1, 0, 0}});
+  auto* p = o->AddComponent<WaypointPath>();
+  for (int leg = 0; leg < p->LegCount(); ++leg) {
+    const float length = p->LegLength(leg);
+    const int steps = 400;
+    Vec3 before = p->PointOnLeg(leg, 0.0f);
+    float travelled = 0.0f;
+    for (int i = 1; i <= steps; ++i) {
+      Vec3 at = p->PointOnLeg(leg, length * static_cast<float>(i) / steps);
+      const float step = glm::distance(before, at);
+      // No step jumps or stands still (the sampling lets speed vary a little within a sample),
+      // and the way walked keeps up with the distance asked for.
+      ASSERT_LE(step, length / steps * 1.5f) << "leg " << leg << " step " << i;
+      ASSERT_GT(step, 0.0f) << "leg " << leg << " step " << i;
+      travelled += step;
+      ASSERT_NEAR(travelled, length * static_cast<float>(i) / steps, length * 0.02f) << "leg " << leg << " step " << i;
+      before = at;
+    }
+    EXPECT_NEAR(travelled, length, length * 0.02f) << "leg " << leg;
+    EXPECT_EQ(before, p->WaypointPosition(leg + 1));
+  }
+}
+
 TEST_F(WaypointPathTest, AnExplicitListWinsOverTheChildrenAndSkipsDestroyedEntries) {
   GameObject* o = MakeParentOf("Path", {{0, 0, 0}, {0, 0, 10}});
   GameObject* a = engine.CreateObject("A");
