@@ -18,15 +18,21 @@ bool IsComment(const std::string& key) { return key == "comment"; }
 
 // Thrown past a field that names the scene while a template is checked alone.
 struct SceneReferenceLeft {};
+// Thrown past a field read early that names a scene object not built yet.
+struct NotBuiltYet {};
 }  // namespace
 
 std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildScene(const std::string& sceneName) {
   Content& content = engine_.GetContent();
   Json doc = content.ReadScene(sceneName);
-  return BuildSceneFrom(content.SceneFile(sceneName), doc);
+  return Build(content.SceneFile(sceneName), &doc, doc);
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildSceneFrom(const std::string& file, const Json& doc) {
+  return Build(file, nullptr, doc);
+}
+
+std::vector<std::unique_ptr<GameObject>> SceneBuilder::Build(const std::string& file, Json* own, const Json& doc) {
   frames_.push_back({FileNumber(file), {}, false, {}, 0});
   size_t frame = frames_.size() - 1;
   current_ = frame;
@@ -43,16 +49,31 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildSceneFrom(const std:
   records_.clear();
   if (doc.contains("records")) ReadRecords(doc["records"]);
   std::vector<std::unique_ptr<GameObject>> roots;
-  std::vector<PendingFields> pending;
+  std::vector<PendingFields> pending;  // fields not read yet, in the order written
   const Json& objects = doc["objects"];
+  roots.reserve(objects.size());
+  frames_[frame].roots.reserve(objects.size());
+  frames_[frame].rootsByName.reserve(objects.size());
+  // Each entry's fields are read as soon as it is built, while its part of the document is still
+  // in the cache, and the entry is then freed (a big scene is half a million small blocks: freed
+  // cold at the end, they cost a quarter of the load). A field naming an object further on waits
+  // for the whole scene, and after a field that failed all later ones wait too, so that the error
+  // reported is the first one that building everything and then reading every field in order finds.
+  bool early = true;
   for (size_t i = 0; i < objects.size(); ++i) {
     current_ = frame;
     this->file = file;
-    PointerScope a(*this, "objects");
-    PointerScope b(*this, std::to_string(i));
-    size_t first = roots.size();
-    BuildEntry(objects[i], nullptr, pending, frame, nullptr, roots);
+    size_t first = roots.size(), from = pending.size();
+    {
+      PointerScope a(*this, "objects");
+      PointerScope b(*this, std::to_string(i));
+      BuildEntry(objects[i], nullptr, pending, frame, nullptr, roots);
+    }
     for (size_t r = first; r < roots.size(); ++r) frames_[frame].roots.push_back(roots[r].get());
+    if (!early) continue;
+    early = ReadEarly(pending, from);
+    // Nothing points into a read entry any more (only template documents and filled copies do).
+    if (own && pending.size() == from) (*own)["objects"][i] = nullptr;
   }
   ApplyFields(pending);
   sceneFrame_ = kNoScene;
@@ -372,7 +393,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject*
     fill.frame = current_;
     fill.place = Here(std::string_view("/template").size());
     slotFills_.push_back(std::move(fill));
-    // Inside a scene's build, the template's fields wait for the whole scene, so that they can name it.
+    // Inside a scene's build, the template's fields are read with the scene's, so that they can name it.
     obj = BuildTemplateObject(j["template"].get<std::string>(), templateDepth_ + 1,
                               sceneFrame_ == kNoScene ? nullptr : &pending);
     SlotFill done = std::move(slotFills_.back());
@@ -490,31 +511,58 @@ void SceneBuilder::ApplyOverrides(GameObject& instance, const Json& overrides, s
   }
 }
 
-void SceneBuilder::ApplyFields(std::vector<PendingFields>& pending) {
-  for (auto& p : pending) {
-    current_ = p.frame;
-    this->file = files_[frames_[p.frame].file];
-    pointer.assign(pointers_, p.place.at, p.place.length);
-    note = notes_[p.place.note];
-    base_ = p.base;
-    const TypeInfo& type = p.component->Type();
-    for (auto& [key, value] : p.fields->items()) {
-      if (key == "type" || key == "enabled" || IsComment(key)) continue;
-      PointerScope s(*this, key);
-      const FieldInfo* f = type.FindField(key);
-      if (!f) Fail(type.name + " has no field \"" + key + "\"");
+bool SceneBuilder::ReadEarly(std::vector<PendingFields>& pending, size_t from) {
+  size_t kept = from;
+  bool ok = true;
+  for (size_t k = from; k < pending.size(); ++k) {
+    bool read = false;
+    if (ok) {
+      readingEarly_ = true;
       try {
-        if (Repeat::ContainsValueRepeat(value))
-          f->read(static_cast<Component*>(p.component), Repeat::ExpandValue(value, records_, *this), *this);
-        else
-          f->read(static_cast<Component*>(p.component), value, *this);
-      } catch (const SceneReferenceLeft&) {
-        // Checked where the template is placed.
+        ApplyOne(pending[k]);
+        read = true;
+      } catch (const NotBuiltYet&) {
+      } catch (const std::exception&) {
+        ok = false;  // read again in order once everything is built, where it fails with its message
       }
+      readingEarly_ = false;
     }
+    if (!read) pending[kept++] = pending[k];
   }
+  pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(kept), pending.end());
+  pointer.clear();
+  note.clear();
+  base_ = nullptr;
+  return ok;
+}
+
+void SceneBuilder::ApplyFields(std::vector<PendingFields>& pending) {
+  for (auto& p : pending) ApplyOne(p);
   base_ = nullptr;
   note.clear();
+}
+
+void SceneBuilder::ApplyOne(const PendingFields& p) {
+  current_ = p.frame;
+  this->file = files_[frames_[p.frame].file];
+  pointer.assign(pointers_, p.place.at, p.place.length);
+  note = notes_[p.place.note];
+  base_ = p.base;
+  const TypeInfo& type = p.component->Type();
+  for (auto& [key, value] : p.fields->items()) {
+    if (key == "type" || key == "enabled" || IsComment(key)) continue;
+    PointerScope s(*this, key);
+    const FieldInfo* f = type.FindField(key);
+    if (!f) Fail(type.name + " has no field \"" + key + "\"");
+    try {
+      if (Repeat::ContainsValueRepeat(value))
+        f->read(static_cast<Component*>(p.component), Repeat::ExpandValue(value, records_, *this), *this);
+      else
+        f->read(static_cast<Component*>(p.component), value, *this);
+    } catch (const SceneReferenceLeft&) {
+      // Checked where the template is placed.
+    }
+  }
 }
 
 GameObject* SceneBuilder::ResolveObject(const std::string& path) {
@@ -552,6 +600,7 @@ GameObject* SceneBuilder::ResolveInScene(Frame& f, const std::string& path) {
       if (slash == std::string::npos) return root;
       if (GameObject* o = root->FindChild(path.substr(slash + 1))) return o;
     }
+  if (readingEarly_ && &f == &frames_[sceneFrame_]) throw NotBuiltYet{};
   Fail("no object \"@" + path + "\" in the scene");
 }
 

@@ -26,7 +26,7 @@ class Component;
 // and "@" is the root itself. "@." is the instance the reference is written in (in a template file its
 // root; in an instance's overrides the instance; in a repeated object that object) and "@./B" its child.
 // "@/A/B" starts at the scene's root object A everywhere, in a template at the scene the instance is
-// placed in: a template's fields are read once the whole scene is built.
+// placed in: a field may name any object of the scene, one built after it as well.
 // A template's child list may hold {"slot": "name"}: an instance fills it with objects of its own,
 // "slots": {"name": [object entries]}, built in place there; an unfilled slot is left empty.
 // A scene may hold "records" ({"levels": [{named fields}...]}, {"levels": "FileInRecords"} or another
@@ -95,6 +95,8 @@ class SceneBuilder : public LoadContext {
     std::vector<std::string> used;
   };
 
+  // With `own` (the document itself, not const), read entries are freed as the build goes.
+  std::vector<std::unique_ptr<GameObject>> Build(const std::string& file, Json* own, const Json& doc);
   uint32_t FileNumber(const std::string& file);
   uint32_t NoteNumber(const std::string& note);
   // The place being read now (file, pointer and note), with `drop` characters cut off the pointer.
@@ -118,6 +120,10 @@ class SceneBuilder : public LoadContext {
   GameObject* ResolveInScene(Frame& f, const std::string& path);
   void ApplyTransform(GameObject& o, const Json& j);
   void ApplyFields(std::vector<PendingFields>& pending);
+  void ApplyOne(const PendingFields& p);
+  // Reads the fields pending[from...] at once, leaving those that name a scene object not built
+  // yet, or that failed, and every one after a failure; false once one failed.
+  bool ReadEarly(std::vector<PendingFields>& pending, size_t from);
   void ApplyOverrides(GameObject& instance, const Json& overrides, std::vector<PendingFields>& pending, size_t frame);
   void RunSceneChecks(const std::vector<std::unique_ptr<GameObject>>& roots);
 
@@ -134,6 +140,7 @@ class SceneBuilder : public LoadContext {
   static constexpr size_t kNoScene = static_cast<size_t>(-1);
   size_t sceneFrame_ = kNoScene;  // the frame of the scene being built
   bool leaveSceneReferences_ = false;
+  bool readingEarly_ = false;        // a scene reference not found yet may be to an object built later
   std::vector<SlotFill> slotFills_;  // one per template instance being built, innermost last
   GameObject* base_ = nullptr;
   std::vector<std::string> files_;

@@ -130,6 +130,24 @@ TEST_F(SceneFileTest, LoadsEveryKindOfField) {
   EXPECT_EQ(engine.FindAllWithTag("Head").size(), 1u);
 }
 
+TEST_F(SceneFileTest, FieldsNameObjectsWrittenAfterThemAsTheyWouldEarlier) {
+  // "@B" is the first B; "@B/C" the first B that has a C, written after the first B.
+  engine.GetContent().AddScene("Ahead", R"({"objects": [
+    {"name": "A", "components": [{"type": "Holder", "target": "@B/C", "points": ["@B", "@A"]}]},
+    {"name": "B"},
+    {"name": "B", "tag": "Second", "children": [{"name": "C"}]}]})");
+  ASSERT_TRUE(engine.LoadScene("Ahead"));
+  engine.Step(0.0);
+  Holder* h = engine.FindByPath("A")->GetComponent<Holder>();
+  GameObject* second = engine.FindWithTag("Second");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(h->target.Get(), second->FindChild("C"));
+  ASSERT_EQ(h->points.size(), 2u);
+  EXPECT_NE(h->points[0].Get(), second);
+  EXPECT_EQ(h->points[0]->Name(), "B");
+  EXPECT_EQ(h->points[1].Get(), engine.FindByPath("A"));
+}
+
 TEST_F(SceneFileTest, SpawnedTemplatesAreIndependentCopies) {
   engine.CreateObject("Anchor");
   GameObject* a = engine.Instantiate("Soldier", {1, 0, 0});
@@ -219,6 +237,13 @@ TEST_F(SceneFileTest, BrokenFilesFailWithTheFileAndThePlace) {
        "looks/0/fog: expected a colour"},
       {R"({"objects": [{"name": "E", "template": "Soldier", "overrides": {"Arm:Holder": {}}}]})",
        "the template instance has no child \"Arm\""},
+      // Every object is built before any field is known to be wrong, and fields fail in the order written.
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": "x"}]},
+                       {"name": "B", "components": [{"type": "Nope"}]}]})",
+       "at /objects/1/components/0/type: unknown component type \"Nope\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "@B/Nowhere"}]},
+                       {"name": "B", "components": [{"type": "Holder", "count": "x"}]}]})",
+       "at /objects/0/components/0/target: no object \"@B/Nowhere\""},
   };
   for (const Case& c : cases) {
     engine.CreateObject("Keep");
