@@ -19,8 +19,8 @@ class RemoteConfigControl {
   virtual void HoldServer(bool held) = 0;
   // Ends the running fetch as cancelled.
   virtual void Cancel() = 0;
-  // Blocks until every started fetch has ended and its completion has run. Not from a
-  // completion, and not while the server is held (throws std::logic_error).
+  // Blocks until every started fetch has ended and its completion has run. Throws
+  // std::logic_error from a completion or while the server is held (it would never return).
   virtual void WaitForFetch() = 0;
 };
 

@@ -54,6 +54,12 @@ RemoteConfigStandIn::~RemoteConfigStandIn() {
   }
   released_.notify_all();
   WaitForFetch();
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  asked_.notify_all();
+  if (worker_.joinable()) worker_.join();
 }
 
 void RemoteConfigStandIn::Record(const std::string& call, const std::string& detail) const {
@@ -68,21 +74,20 @@ void RemoteConfigStandIn::SetDefaults(std::map<std::string, RemoteValue> default
   defaults_ = std::move(defaults);
 }
 
-void RemoteConfigStandIn::JoinWorkers(bool all) {
-  std::vector<std::thread> joinable;
-  {
-    std::lock_guard lock(threadsMutex_);
-    for (auto it = threads_.begin(); it != threads_.end();) {
-      bool self = it->thread.get_id() == std::this_thread::get_id();
-      if (!self && (all || it->finished->load())) {
-        joinable.push_back(std::move(it->thread));
-        it = threads_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+void RemoteConfigStandIn::Serve() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    asked_.wait(lock, [this] { return request_ || stopping_; });
+    if (!request_) return;
+    Request request = *request_;
+    request_.reset();
+    working_ = true;
+    lock.unlock();
+    Work(request.mode, request.requestUtc);
+    lock.lock();
+    working_ = false;
+    idle_.notify_all();
   }
-  for (auto& t : joinable) t.join();
 }
 
 void RemoteConfigStandIn::Fetch(double cacheExpirySeconds, Completion completion) {
@@ -104,7 +109,6 @@ void RemoteConfigStandIn::Fetch(double cacheExpirySeconds, Completion completion
   }
   std::optional<Mode> start;
   if (!joined) {
-    JoinWorkers(false);
     std::lock_guard lock(mutex_);
     // A completion on the worker may have started a fetch meanwhile.
     if (!joinRunning()) {
@@ -121,16 +125,15 @@ void RemoteConfigStandIn::Fetch(double cacheExpirySeconds, Completion completion
       start = mode;
     }
   }
-  // Journalled before the worker starts, so the fetch always precedes its end in the journal.
+  // Journalled before the worker is asked, so the fetch always precedes its end in the journal.
   Record("Fetch", detail);
   if (start) {
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::lock_guard threadsLock(threadsMutex_);
-    threads_.push_back({std::thread([this, mode = *start, now, finished] {
-                          Work(mode, now);
-                          finished->store(true);
-                        }),
-                        finished});
+    {
+      std::lock_guard lock(mutex_);
+      request_ = Request{*start, now};
+      if (!worker_.joinable()) worker_ = std::thread([this] { Serve(); });
+    }
+    asked_.notify_one();
   }
 }
 
@@ -417,21 +420,13 @@ void RemoteConfigStandIn::Cancel() {
 }
 
 void RemoteConfigStandIn::WaitForFetch() {
-  {
-    std::lock_guard lock(mutex_);
-    if (held_ && pending_ && !cancel_)
-      throw std::logic_error("RemoteConfig: WaitForFetch while the server is held would never return");
-  }
-  for (;;) {
-    {
-      std::lock_guard lock(threadsMutex_);
-      bool others = false;
-      for (auto& w : threads_) others = others || w.thread.get_id() != std::this_thread::get_id();
-      if (!others) return;
-    }
-    // A completion may start another fetch, hence the loop.
-    JoinWorkers(true);
-  }
+  std::unique_lock lock(mutex_);
+  if (held_ && pending_ && !cancel_)
+    throw std::logic_error("RemoteConfig: WaitForFetch while the server is held would never return");
+  if (worker_.joinable() && worker_.get_id() == std::this_thread::get_id())
+    throw std::logic_error("RemoteConfig: WaitForFetch from a fetch completion would never return");
+  // A completion may start another fetch: pending again before the worker is idle.
+  idle_.wait(lock, [this] { return !pending_ && !request_ && !working_; });
 }
 
 }  // namespace hedgerow

@@ -1,10 +1,8 @@
 #pragma once
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,11 +23,13 @@ namespace hedgerow {
 // (number, true/false or text), read on a worker thread as a real fetch would run off the main
 // thread. A missing or malformed file, or a value that does not match the type of its default (a
 // whole number is fine for a fractional default), fails the fetch and logs an error naming the
-// file (and line and column for bad JSON).
+// file (and line and column for bad JSON). One worker thread, started by the first fetch and
+// kept until the stand-in goes, runs every fetch in turn: a thread per fetch cost more than the
+// fetch and made its time follow the machine's load.
 class RemoteConfigStandIn final : public RemoteConfigService, public RemoteConfigControl {
  public:
   RemoteConfigStandIn(Log& log, const ServiceClock& clock, ServiceJournal& journal);
-  // Cancels a fetch still running and joins the worker.
+  // Cancels a fetch still running, lets the fetches its completions start run, and joins the worker.
   ~RemoteConfigStandIn() override;
   RemoteConfigStandIn(const RemoteConfigStandIn&) = delete;
   RemoteConfigStandIn& operator=(const RemoteConfigStandIn&) = delete;
@@ -65,12 +65,12 @@ class RemoteConfigStandIn final : public RemoteConfigService, public RemoteConfi
     std::string error;
   };
 
+  // The worker: takes the fetch asked for, runs it, waits for the next.
+  void Serve();
   void Work(Mode mode, double requestUtc);
   ServerAnswer ReadServer(const std::string& path, const std::map<std::string, RemoteValue>& defaults) const;
   std::optional<RemoteValue> Lookup(const std::string& key) const;  // caller holds mutex_
   void Record(const std::string& call, const std::string& detail) const;
-  // Joins the workers that have finished (all of them but the calling one, if all is set).
-  void JoinWorkers(bool all);
 
   Log& log_;
   const ServiceClock& clock_;
@@ -91,12 +91,18 @@ class RemoteConfigStandIn final : public RemoteConfigService, public RemoteConfi
   bool held_ = false;
   std::vector<Completion> completions_;
 
-  struct Worker {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> finished;
+  // The fetch handed to the worker, not yet taken; at most one, as a fetch asked for while one
+  // is pending joins it.
+  struct Request {
+    Mode mode;
+    double requestUtc;
   };
-  std::mutex threadsMutex_;
-  std::vector<Worker> threads_;
+  std::optional<Request> request_;
+  bool working_ = false;  // the worker is running a fetch or its completions
+  bool stopping_ = false;
+  std::condition_variable asked_;  // a request or the stop, for the worker
+  std::condition_variable idle_;   // the worker has finished a fetch, for WaitForFetch
+  std::thread worker_;             // started by the first fetch
 };
 
 }  // namespace hedgerow

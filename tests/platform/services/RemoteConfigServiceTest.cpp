@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -183,14 +182,26 @@ TEST_F(RemoteConfig, DestroyingTheServiceCancelsTheRunningFetch) {
 
 TEST_F(RemoteConfig, CompletionMayStartTheNextFetch) {
   remote.SetServerFile(test::ServiceData("remote_config/good.json"));
-  std::atomic<int> done{0};
-  remote.Fetch(0, [&](FetchOutcome) {
-    ++done;
-    remote.Fetch(0, [&](FetchOutcome) { ++done; });
+  Completions seen;
+  remote.Fetch(0, [&](FetchOutcome outcome) {
+    seen.Track(remote)(outcome);
+    remote.Fetch(0, seen.Track(remote));
   });
   remote.WaitForFetch();
-  EXPECT_EQ(done.load(), 2);
+  EXPECT_EQ(seen.outcomes, (std::vector<FetchOutcome>{FetchOutcome::Completed, FetchOutcome::Completed}));
   EXPECT_EQ(journal.Count("FetchEnded"), 2u);
+  // Later fetches run on the same worker; waiting for the fetch from its own completion could
+  // never return, and says so.
+  remote.Fetch(0, [&](FetchOutcome outcome) {
+    seen.Track(remote)(outcome);
+    remote.WaitForFetch();
+  });
+  remote.WaitForFetch();
+  ASSERT_EQ(seen.threads.size(), 3u);
+  EXPECT_NE(seen.threads[0], std::this_thread::get_id());
+  EXPECT_EQ(seen.threads[1], seen.threads[0]);
+  EXPECT_EQ(seen.threads[2], seen.threads[0]);
+  EXPECT_TRUE(log.Contains("a fetch completion threw: RemoteConfig: WaitForFetch from a fetch completion"));
 }
 
 TEST_F(RemoteConfig, TypedReadsConvertLikeARealService) {
