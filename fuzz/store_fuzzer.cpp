@@ -3,13 +3,9 @@
 #include <sanitizer/asan_interface.h>
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -29,22 +25,27 @@ namespace {
 // block lies between poisoned guards and is poisoned while free, and a freed block waits behind
 // every other free block of its size before it is handed out again. The pool counts the blocks
 // in use, so a connection or statement the store forgets to release is still found (see below).
+// The pool's own code is left out of the coverage the fuzzer steers by (its branches say nothing
+// about the store) and out of AddressSanitizer's checks (it reads the headers in the guards); all
+// of it carries the same attributes, as a function of other attributes is never inlined into it.
+#define POOL_CODE __attribute__((no_sanitize("address", "coverage")))
 class SqlitePool {
  public:
-  static void* Malloc(int n) { return Get().Take(n); }
-  static void Free(void* p) { Get().Give(p); }
-  static void* Realloc(void* p, int n) {
+  POOL_CODE static void* Malloc(int n) { return Get().Take(n); }
+  POOL_CODE static void Free(void* p) { Get().Give(p); }
+  POOL_CODE static void* Realloc(void* p, int n) {
     void* q = Get().Take(n);
     if (q && p) {
-      std::memcpy(q, p, static_cast<size_t>(std::min(Size(p), n)));
+      const int old = Size(p);
+      __builtin_memcpy(q, p, static_cast<size_t>(old < n ? old : n));
       Get().Give(p);
     }
     return q;
   }
-  __attribute__((no_sanitize("address"))) static int Size(void* p) {
-    return p ? static_cast<int>(HeaderOf(p)->bytes) : 0;
+  POOL_CODE static int Size(void* p) { return p ? static_cast<int>(HeaderOf(p)->bytes) : 0; }
+  POOL_CODE static int Roundup(int n) {
+    return n <= 0 ? 0 : n > kLargest ? n : static_cast<int>(ClassBytes(ClassOf(n)));
   }
-  static int Roundup(int n) { return n <= 0 ? 0 : n > kLargest ? n : static_cast<int>(ClassBytes(ClassOf(n))); }
   static int Init(void*) { return SQLITE_OK; }
   static void Shutdown(void*) {}
   static size_t Live() { return Get().live_; }
@@ -69,22 +70,22 @@ class SqlitePool {
   };
   static_assert(sizeof(Header) == kGuard);
 
-  SqlitePool() { slabs_.reserve(4096); }
-
-  static SqlitePool& Get() {
-    static SqlitePool* pool = new SqlitePool;  // SQLite may free into it as the process ends
-    return *pool;
-  }
-  static size_t ClassBytes(int cls) { return size_t{16} << cls; }
-  static int ClassOf(int n) {  // the smallest class holding n > 0 bytes
-    return std::max(0, static_cast<int>(std::bit_width(static_cast<unsigned>(n - 1))) - 4);
+  // Made before SQLite starts (LLVMFuzzerInitialize); SQLite may free into it as the process ends.
+  static SqlitePool* pool_;
+  POOL_CODE static SqlitePool& Get() { return *pool_; }
+  POOL_CODE static size_t ClassBytes(int cls) { return size_t{16} << cls; }
+  POOL_CODE static int ClassOf(int n) {  // the smallest class holding n > 0 bytes
+    const int width = n <= 1 ? 0 : 32 - __builtin_clz(static_cast<unsigned>(n - 1));
+    return width > 4 ? width - 4 : 0;
   }
   // The header sits in the poisoned guard; only the pool reads it.
-  __attribute__((no_sanitize("address"))) static Header* HeaderOf(void* p) {
-    return reinterpret_cast<Header*>(static_cast<char*>(p) - kGuard);
-  }
+  POOL_CODE static Header* HeaderOf(void* p) { return reinterpret_cast<Header*>(static_cast<char*>(p) - kGuard); }
 
-  __attribute__((no_sanitize("address"))) void* Take(int n) {
+ public:
+  static void Start() { pool_ = new SqlitePool; }
+
+ private:
+  POOL_CODE void* Take(int n) {
     if (n <= 0) return nullptr;
     if (n > kLargest) {
       auto* block = static_cast<char*>(std::malloc(kGuard + static_cast<size_t>(n)));
@@ -102,16 +103,15 @@ class SqlitePool {
       if (!queue.first) queue.last = nullptr;
     } else {
       const size_t whole = kGuard + bytes + kGuard;
-      if (slabUsed_ + whole > kSlabBytes || slabs_.empty()) {
-        slabs_.push_back(static_cast<char*>(std::malloc(kSlabBytes)));
-        if (!slabs_.back()) {
-          slabs_.pop_back();
-          return nullptr;
-        }
-        ASAN_POISON_MEMORY_REGION(slabs_.back(), kSlabBytes);
-        slabUsed_ = 0;
+      if (slabUsed_ + whole > kSlabBytes) {
+        auto* fresh = static_cast<char*>(std::malloc(kSlabBytes));
+        if (!fresh) return nullptr;
+        ASAN_POISON_MEMORY_REGION(fresh, kSlabBytes);
+        *reinterpret_cast<char**>(fresh) = slab_;
+        slab_ = fresh;
+        slabUsed_ = kGuard;  // after the link to the slab before
       }
-      user = slabs_.back() + slabUsed_ + kGuard;
+      user = slab_ + slabUsed_ + kGuard;
       slabUsed_ += whole;
     }
     *HeaderOf(user) = {static_cast<uint32_t>(cls), static_cast<uint32_t>(bytes), nullptr};
@@ -120,7 +120,7 @@ class SqlitePool {
     return user;
   }
 
-  __attribute__((no_sanitize("address"))) void Give(void* p) {
+  POOL_CODE void Give(void* p) {
     if (!p) return;
     Header* header = HeaderOf(p);
     --live_;
@@ -139,11 +139,14 @@ class SqlitePool {
     queue.last = static_cast<char*>(p);
   }
 
-  std::vector<char*> slabs_;  // kept to the end of the process
-  size_t slabUsed_ = 0;
-  std::array<Queue, kClasses> free_;
+  // The slab blocks are cut from; each begins with the one before (all kept to the end).
+  char* slab_ = nullptr;
+  size_t slabUsed_ = kSlabBytes;
+  Queue free_[kClasses];
   size_t live_ = 0;
 };
+
+SqlitePool* SqlitePool::pool_ = nullptr;
 
 // Blocks SQLite holds for itself between connections (its mutexes, the file system's list):
 // taken as the first input ends, and never more after any later one.
@@ -162,6 +165,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       SqlitePool::Malloc,  SqlitePool::Free, SqlitePool::Realloc,  SqlitePool::Size,
       SqlitePool::Roundup, SqlitePool::Init, SqlitePool::Shutdown, nullptr};
   sqlite3_shutdown();
+  SqlitePool::Start();
   // One thread uses SQLite here (the pool has no lock), as the game's store does.
   sqlite3_config(SQLITE_CONFIG_SINGLETHREAD);
   sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);

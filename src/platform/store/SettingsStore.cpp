@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
+#include <utility>
 
 namespace hedgerow {
 
@@ -48,6 +49,7 @@ constexpr const char* kCreateTable = R"(
 
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)";
 constexpr const char* kDeleteOne = "DELETE FROM settings WHERE key = ?1";
+constexpr const char* kSelectAll = "SELECT key, type, value FROM settings";
 
 // A file name as an SQLite URI path.
 std::string UriPath(const std::string& path) {
@@ -315,12 +317,12 @@ SettingsStore::ConnectResult SettingsStore::CheckSchema(std::string& reason) {
 
   // The table's shape too, while nothing has been written: switching the journal mode below
   // rewrites the header, and a file carrying our marker on a table of another shape must still be
-  // set aside exactly as it was.
+  // set aside exactly as it was. The statements are kept for the store's use.
   if (!fresh) {
-    for (const char* sql : {"SELECT key, type, value FROM settings", kUpsert, kDeleteOne}) {
-      sqlite3_stmt* probe = nullptr;
-      int rc = sqlite3_prepare_v2(db_, sql, -1, &probe, nullptr);
-      sqlite3_finalize(probe);
+    const std::pair<sqlite3_stmt**, const char*> probes[] = {
+        {&load_, kSelectAll}, {&upsert_, kUpsert}, {&delete_, kDeleteOne}};
+    for (const auto& [stmt, sql] : probes) {
+      int rc = sqlite3_prepare_v2(db_, sql, -1, stmt, nullptr);
       if (rc != SQLITE_OK) {
         reason = std::string("not a settings table: ") + sqlite3_errmsg(db_);
         return IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR ? ConnectResult::NotAStore : ConnectResult::Failed;
@@ -361,6 +363,7 @@ bool SettingsStore::Prepare(std::string& reason) {
       {&upsert_, kUpsert},          {&delete_, kDeleteOne}, {&deleteAll_, "DELETE FROM settings"},
   };
   for (const Statement& s : statements) {
+    if (*s.stmt) continue;  // prepared while the table's shape was checked
     if (sqlite3_prepare_v2(db_, s.sql, -1, s.stmt, nullptr) != SQLITE_OK) {
       reason = std::string("preparing '") + s.sql + "': " + sqlite3_errmsg(db_);
       return false;
@@ -370,8 +373,10 @@ bool SettingsStore::Prepare(std::string& reason) {
 }
 
 bool SettingsStore::Load(std::string& reason) {
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM settings", -1, &stmt, nullptr) != SQLITE_OK) {
+  // Prepared already when the table's shape was checked; only read once, so not kept after.
+  sqlite3_stmt* stmt = load_;
+  load_ = nullptr;
+  if (!stmt && sqlite3_prepare_v2(db_, kSelectAll, -1, &stmt, nullptr) != SQLITE_OK) {
     reason = std::string("reading the settings: ") + sqlite3_errmsg(db_);
     return false;
   }
@@ -411,7 +416,7 @@ bool SettingsStore::Load(std::string& reason) {
 }
 
 void SettingsStore::Disconnect() {
-  for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &delete_, &deleteAll_}) {
+  for (sqlite3_stmt** stmt : {&load_, &begin_, &commit_, &rollback_, &upsert_, &delete_, &deleteAll_}) {
     sqlite3_finalize(*stmt);
     *stmt = nullptr;
   }

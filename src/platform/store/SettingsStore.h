@@ -84,6 +84,7 @@ class SettingsStore {
   Log& log_;
   std::string path_;
   sqlite3* db_ = nullptr;
+  sqlite3_stmt* load_ = nullptr;  // reads every row once, as the store opens
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
