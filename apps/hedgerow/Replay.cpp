@@ -64,7 +64,7 @@ std::vector<std::string> Differences(const json& traced, const json& now) {
 
 }  // namespace
 
-int Replay(const std::string& traceFile, const std::string& contentDir, std::FILE* out) {
+int Replay(const std::string& traceFile, const std::string& contentDir, std::FILE* out, bool checkHashes) {
   std::vector<json> records;
   try {
     records = ReadTrace(traceFile);
@@ -129,6 +129,7 @@ int Replay(const std::string& traceFile, const std::string& contentDir, std::FIL
     Engine& engine = runner.GetEngine();
     auto nextKey = keyframes.end();
     StateHashCache hashes;
+    hashes.CheckEveryHash(checkHashes);
     runner.AddFrameObserver([&] {
       uint64_t frame = engine.GetTime().frameCount;
       if (firstBad < 0) {

@@ -9,6 +9,8 @@ namespace hedgerow::runner {
 // that differs and, from the nearest keyframe at or after it, the objects and fields whose values
 // differ (old -> new), 1. A trace that cannot be read: 2. A content folder or program that is not
 // the traced one is said first. `contentDir` empty: the folder the trace was made with.
-int Replay(const std::string& traceFile, const std::string& contentDir, std::FILE* out);
+// `checkHashes`: every frame's hash is also taken from scratch, and one kept from frame to frame
+// that differs from it fails the replay (an exception naming the frame and object).
+int Replay(const std::string& traceFile, const std::string& contentDir, std::FILE* out, bool checkHashes = false);
 
 }  // namespace hedgerow::runner

@@ -121,6 +121,10 @@ int main(int argc, char** argv) {
   CLI::App* replay = app.add_subcommand("replay", "Play a trace's script again and compare every frame's state");
   replay->add_option("FILE", replayFile, "The trace")->required();
   replay->add_option("--content", replayContent, "Folder of the game (default: the one the trace names)");
+  bool checkHashes = false;
+  replay->add_flag("--check-hashes", checkHashes,
+                   "Also take every frame's state hash from scratch and fail if the one kept from frame to frame "
+                   "differs (slow: a test of the keeping)");
   std::string viewFile, viewOut;
   CLI::App* view = app.add_subcommand("view", "Write a trace as one self-contained replay page");
   view->add_option("FILE", viewFile, "The trace")->required();
@@ -133,7 +137,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (check->parsed()) return Check(checkDir);
-    if (*replay) return hedgerow::runner::Replay(replayFile, replayContent, stdout);
+    if (*replay) return hedgerow::runner::Replay(replayFile, replayContent, stdout, checkHashes);
     if (*view) {
       std::string error = hedgerow::runner::WriteViewPage(viewFile, viewOut);
       if (!error.empty()) {

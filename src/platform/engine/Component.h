@@ -92,6 +92,7 @@ class Component : public Trackable {
   friend class Engine;
   friend class HookList;
   friend class SceneBuilder;
+  friend class StateHashCache;  // compares enabled_ in place
 
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;

@@ -40,6 +40,10 @@ Services& Engine::GetServices() { return *services_; }
 
 Engine::~Engine() {
   tearingDown_ = true;
+  editWatcher_ = nullptr;
+  for (GameObject* o : edited_)
+    if (o) o->editIndex_ = 0;
+  edited_.clear();
   UnloadScene();
   for (auto& e : routines_)
     if (e->handle) e->handle.destroy();
@@ -47,6 +51,18 @@ Engine::~Engine() {
   systems_.clear();
   services_.reset();
   store_.reset();
+}
+
+bool Engine::TakeEditedObjects(const void* watcher, std::vector<GameObject*>& out) {
+  const bool known = watcher == editWatcher_;
+  editWatcher_ = watcher;
+  for (GameObject* o : edited_) {
+    if (!o) continue;
+    o->editIndex_ = 0;
+    if (known) out.push_back(o);
+  }
+  edited_.clear();
+  return known;
 }
 
 // ---------------------------------------------------------------- clock and frame

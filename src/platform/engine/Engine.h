@@ -168,6 +168,13 @@ class Engine {
   // Moves whenever some object's world transform may have changed: a cache of several objects'
   // world positions that saw this value (and StructureVersion) need not look at them again.
   uint64_t TransformClock() const { return transformClock_; }
+  // The objects that had one of their own values (local transform, layer, name, tag, active flag)
+  // set since the same watcher last asked, each once, in no set order, added to `out`: lets a
+  // watcher of those values look at these rather than at every object. False when that cannot be
+  // told (the first time it asks, or another watcher asked in between): any object may have
+  // changed. Values a move of the hierarchy changes (activity under a parent, order) are not
+  // edits: StructureVersion and ActivationVersion tell those.
+  bool TakeEditedObjects(const void* watcher, std::vector<GameObject*>& out);
 
   // State of an object and everything under it, in the scene file's format.
   Json Dump(const GameObject& object) const;
@@ -289,6 +296,10 @@ class Engine {
   bool inFrame_ = false;
   bool tearingDown_ = false;
   uint64_t transformClock_ = 0;  // hands out the objects' transform versions
+  // Objects edited since the watcher last took them (destroyed ones left as null); kept only once
+  // someone watches.
+  std::vector<GameObject*> edited_;
+  const void* editWatcher_ = nullptr;
   uint64_t structureVersion_ = 1;
   uint64_t activationVersion_ = 0;
 };

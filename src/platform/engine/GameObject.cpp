@@ -13,12 +13,26 @@ GameObject::GameObject(Engine& engine, std::string name)
       serial_(++engine.objectsCreated_),
       name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  if (editIndex_) engine_->edited_[editIndex_ - 1] = nullptr;
+}
+
+void GameObject::Edited() {
+  if (editIndex_ || !engine_->editWatcher_) return;
+  engine_->edited_.push_back(this);
+  editIndex_ = static_cast<uint32_t>(engine_->edited_.size());
+}
+
+void GameObject::SetLayer(int layer) {
+  layer_ = layer;
+  Edited();
+}
 
 void GameObject::SetName(std::string name) {
   if (name == name_) return;
   std::string old = std::move(name_);
   name_ = std::move(name);
+  Edited();
   engine_->IndexName(*this, old, inScene_);
 }
 
@@ -26,12 +40,14 @@ void GameObject::SetTag(const std::string& tag) {
   if (tag == tag_) return;
   std::string old = tag_;
   tag_ = tag;
+  Edited();
   engine_->IndexTag(*this, old, inScene_);
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  Edited();
   if (!inScene_ || destroying_) return;
   bool parentActive = !parent_ || parent_->activeInHierarchy_;
   if (!parentActive) return;
@@ -152,6 +168,7 @@ void GameObject::UpdateWorld() const {
 }
 
 void GameObject::TransformChanged() {
+  Edited();
   if (parent_) {
     GameObject* root = parent_;
     while (root->parent_) root = root->parent_;

@@ -32,7 +32,7 @@ class GameObject : public Trackable {
   void SetTag(const std::string& tag);
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
 
   bool ActiveSelf() const { return activeSelf_; }
   // Own flag and every parent's, and part of the running scene.
@@ -151,6 +151,9 @@ class GameObject : public Trackable {
   // Marks this object stale with a new version, unless it is stale already (then no one holds
   // values read at its present version).
   void MarkStale() const;
+  // One of its own values (local transform, layer, name, tag, active flag) was set: see
+  // Engine::TakeEditedObjects.
+  void Edited();
   template <class F>
   void VisitSubtree(F&& f, bool includeInactive = true);
 
@@ -176,6 +179,7 @@ class GameObject : public Trackable {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   size_t nameSlot_ = 0, tagSlot_ = 0;  // places in the engine's name and tag indices
+  uint32_t editIndex_ = 0;             // 1 + its place in the engine's list of edited objects, 0: not listed
 };
 
 template <class F>

@@ -1,11 +1,14 @@
 #include "platform/engine/StateHash.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <unordered_map>
 #include <variant>
 
@@ -224,7 +227,9 @@ const StateHashCache::Plan& StateHashCache::PlanFor(const Component& c) {
   name.AddString(type.name);
   p.name = name.Value();
   const auto* origin = reinterpret_cast<const unsigned char*>(&c);
-  size_t begin = SIZE_MAX, end = 0;
+  std::vector<Run> runs;
+  runs.push_back({static_cast<uint32_t>(reinterpret_cast<const unsigned char*>(&c.enabled_) - origin),
+                  static_cast<uint32_t>(sizeof c.enabled_)});
   for (auto* list : {&type.fields, &type.state})
     for (auto& f : *list) {
       if (!f.address) {
@@ -232,24 +237,37 @@ const StateHashCache::Plan& StateHashCache::PlanFor(const Component& c) {
         continue;
       }
       p.inPlace.push_back(&f);
-      size_t at = static_cast<size_t>(static_cast<const unsigned char*>(f.address(&c)) - origin);
-      begin = std::min(begin, at);
-      end = std::max(end, at + f.size);
+      runs.push_back({static_cast<uint32_t>(static_cast<const unsigned char*>(f.address(&c)) - origin),
+                      static_cast<uint32_t>(f.size)});
     }
-  if (end > 0) {
-    p.begin = static_cast<uint32_t>(begin);
-    p.end = static_cast<uint32_t>(end);
+  // Fields next to each other (or a few bytes of padding apart) compare as one run: bytes
+  // between fields that change only cost a hash taken again for nothing.
+  std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.offset < b.offset; });
+  for (const Run& r : runs) {
+    if (!p.runs.empty() && r.offset <= p.runs.back().offset + p.runs.back().length + 8) {
+      Run& last = p.runs.back();
+      last.length = std::max(last.offset + last.length, r.offset + r.length) - last.offset;
+    } else {
+      p.runs.push_back(r);
+    }
   }
+  for (const Run& r : p.runs) p.length += r.length;
   return p;
 }
 
 void StateHashCache::Rebuild(Engine& engine) {
   objects_.clear();
+  places_.clear();
   components_.clear();
   shadow_.clear();
-  blocks_.clear();
+  texts_.clear();
+  textBytes_.clear();
   kept_.clear();
+  deep_.clear();
+  changedComponents_.clear();
+  changedObjects_.clear();
   auto add = [&](auto&& self, GameObject& o, uint32_t depth) -> void {
+    const auto index = static_cast<uint32_t>(objects_.size());
     ObjectEntry entry{};
     entry.object = &o;
     entry.depth = depth;
@@ -258,25 +276,29 @@ void StateHashCache::Rebuild(Engine& engine) {
     entry.record.children = static_cast<uint32_t>(o.ChildCount());
     entry.record.components = static_cast<uint32_t>(o.ComponentCount());
     objects_.push_back(entry);
+    places_.emplace_back(&o, index);
     for (size_t i = 0; i < o.ComponentCount(); ++i) {
       Component* c = o.ComponentAt(i);
       const Plan& plan = PlanFor(*c);
-      components_.push_back({c, &plan, static_cast<uint32_t>(shadow_.size()), static_cast<uint32_t>(blocks_.size()),
-                             static_cast<uint32_t>(kept_.size()), false, 0, 0, 0, 0});
-      shadow_.resize(shadow_.size() + (plan.end - plan.begin));
-      blocks_.resize(blocks_.size() + plan.blocks.size());
-      kept_.resize(kept_.size() + plan.kept.size());
+      const auto at = static_cast<uint32_t>(components_.size());
+      components_.push_back({c, &plan, index, static_cast<uint32_t>(shadow_.size()), false, 0});
+      shadow_.resize(shadow_.size() + plan.length);
+      for (const FieldInfo* f : plan.blocks) texts_.push_back({at, 0, 0, 0, f});
+      for (const FieldInfo* f : plan.kept) kept_.push_back({at, f, nullptr});
+      if (!plan.deep.empty()) deep_.push_back(at);
     }
     for (size_t i = 0; i < o.ChildCount(); ++i) self(self, *o.Child(i), depth + 1);
   };
   for (size_t i = 0; i < engine.RootCount(); ++i) add(add, *engine.Root(i), 0);
+  std::sort(places_.begin(), places_.end());
+  chunks_.assign((objects_.size() + kChunk - 1) / kChunk, 0);
+  chunkChanged_.assign(chunks_.size(), true);
   roots_ = engine.RootCount();
   structure_ = engine.StructureVersion();
 }
 
-// Brings one object's hash up to date; false when its children or components are not the ones
-// the list was built with.
-bool StateHashCache::Update(ObjectEntry& e, bool all, bool names) {
+bool StateHashCache::Look(uint32_t index, bool names) {
+  ObjectEntry& e = objects_[index];
   const GameObject& o = *e.object;
   Record r;
   std::memset(&r, 0, sizeof r);
@@ -288,10 +310,9 @@ bool StateHashCache::Update(ObjectEntry& e, bool all, bool names) {
   r.children = static_cast<uint32_t>(o.ChildCount());
   r.components = static_cast<uint32_t>(o.ComponentCount());
   if (r.children != e.record.children || r.components != e.record.components) return false;
-  bool changed = all;
   if (std::memcmp(&r, &e.record, sizeof r) != 0) {
     std::memcpy(&e.record, &r, sizeof r);
-    changed = true;
+    ObjectChanged(index);
   }
   if (names) {
     StateHasher n;
@@ -299,61 +320,40 @@ bool StateHashCache::Update(ObjectEntry& e, bool all, bool names) {
     n.AddString(o.Tag());
     if (n.Value() != e.names) {
       e.names = n.Value();
-      changed = true;
+      ObjectChanged(index);
     }
   }
-  for (uint32_t i = 0; i < r.components; ++i) {
-    ComponentEntry& ce = components_[e.firstComponent + i];
-    const Component* c = ce.component;
-    const Plan& p = *ce.plan;
-    // One group of the component's fields hashed again; the entry changes when its hash does.
-    auto rehash = [&](const auto& fields, uint64_t& hash) {
-      StateHasher v;
-      for (const FieldInfo* f : fields) f->hash(c, v);
-      if (all || v.Value() != hash) {
-        hash = v.Value();
-        changed = true;
-      }
-    };
-    if (c->Enabled() != ce.enabled || all) {
-      ce.enabled = c->Enabled();
-      changed = true;
-    }
-    if (const uint32_t length = p.end - p.begin) {
-      const unsigned char* live = reinterpret_cast<const unsigned char*>(c) + p.begin;
-      unsigned char* copy = shadow_.data() + ce.shadow;
-      if (all || std::memcmp(live, copy, length) != 0) {
-        std::memcpy(copy, live, length);
-        rehash(p.inPlace, ce.inPlace);
-      }
-    }
-    if (!p.blocks.empty()) {
-      bool differ = all;
-      for (size_t k = 0; k < p.blocks.size(); ++k) {
-        const std::string_view now = p.blocks[k]->bytes(c);
-        std::string& copy = blocks_[ce.firstBlock + k];
-        if (differ || now.size() != copy.size() ||
-            (!now.empty() && std::memcmp(now.data(), copy.data(), now.size()) != 0)) {
-          copy.assign(now);
-          differ = true;
-        }
-      }
-      if (differ) rehash(p.blocks, ce.blocks);
-    }
-    if (!p.kept.empty()) {
-      bool differ = all;
-      for (size_t k = 0; k < p.kept.size(); ++k) {
-        std::shared_ptr<void>& copy = kept_[ce.firstKept + k];
-        if (differ || !copy || !p.kept[k]->same(c, copy.get())) {
-          p.kept[k]->keep(c, copy);
-          differ = true;
-        }
-      }
-      if (differ) rehash(p.kept, ce.kept);
-    }
-    if (!p.deep.empty()) rehash(p.deep, ce.deep);
-  }
-  if (!changed) return true;
+  return true;
+}
+
+void StateHashCache::ComponentChanged(uint32_t index) {
+  ComponentEntry& ce = components_[index];
+  if (ce.dirty) return;
+  ce.dirty = true;
+  changedComponents_.push_back(index);
+}
+
+void StateHashCache::ObjectChanged(uint32_t index) {
+  ObjectEntry& e = objects_[index];
+  if (e.dirty) return;
+  e.dirty = true;
+  changedObjects_.push_back(index);
+}
+
+void StateHashCache::RehashComponent(ComponentEntry& ce) {
+  const Component* c = ce.component;
+  const Plan& p = *ce.plan;
+  StateHasher v;
+  v.AddWord(p.name);
+  v.AddBool(c->Enabled());
+  for (auto* group : {&p.inPlace, &p.blocks, &p.kept, &p.deep})
+    for (const FieldInfo* f : *group) f->hash(c, v);
+  ce.hash = v.Value();
+}
+
+void StateHashCache::RehashObject(uint32_t index) {
+  ObjectEntry& e = objects_[index];
+  const Record& r = e.record;
   StateHasher h;
   h.AddWord(kOwner);
   h.AddWord(e.depth);
@@ -365,20 +365,39 @@ bool StateHashCache::Update(ObjectEntry& e, bool all, bool names) {
   h.AddWord(r.flags);
   h.AddWord(r.children);
   h.AddWord(r.components);
-  for (uint32_t i = 0; i < r.components; ++i) {
-    const ComponentEntry& ce = components_[e.firstComponent + i];
-    h.AddWord(ce.plan->name);
-    h.AddBool(ce.enabled);
-    h.AddWord(ce.inPlace);
-    h.AddWord(ce.blocks);
-    h.AddWord(ce.kept);
-    h.AddWord(ce.deep);
-  }
+  for (uint32_t i = 0; i < r.components; ++i) h.AddWord(components_[e.firstComponent + i].hash);
   e.hash = h.Value();
-  return true;
 }
 
-uint64_t StateHashCache::Hash(Engine& engine, const SharedStateHash& shared) {
+namespace {
+
+// Whether two runs of bytes are equal, without a call per run: most are a few words long. The
+// last word of a run overlaps the one before rather than going byte by byte.
+uint64_t Load8(const unsigned char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+uint32_t Load4(const unsigned char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+bool SameBytes(const unsigned char* a, const unsigned char* b, size_t n) {
+  if (n >= 8) {
+    uint64_t differ = Load8(a + n - 8) ^ Load8(b + n - 8);
+    for (size_t i = 0; i + 8 <= n; i += 8) differ |= Load8(a + i) ^ Load8(b + i);
+    return differ == 0;
+  }
+  if (n >= 4) return ((Load4(a) ^ Load4(b)) | (Load4(a + n - 4) ^ Load4(b + n - 4))) == 0;
+  uint32_t differ = 0;
+  for (size_t i = 0; i < n; ++i) differ |= static_cast<uint32_t>(a[i] ^ b[i]);
+  return differ == 0;
+}
+
+}  // namespace
+
+uint64_t StateHashCache::Take(Engine& engine, const SharedStateHash& shared) {
   StateHasher h;
   const Time& t = engine.GetTime();
   h.AddWord(t.frameCount);
@@ -401,34 +420,126 @@ uint64_t StateHashCache::Hash(Engine& engine, const SharedStateHash& shared) {
   engine.GetServices().RemoteConfig().HashValues(h);
   if (shared) shared(h);
 
+  edited_.clear();
+  const bool listed = watch_ && engine.TakeEditedObjects(this, edited_);
   bool all = !built_ || engine.StructureVersion() != structure_ || engine.RootCount() != roots_;
   if (all) Rebuild(engine);
-  bool names = all || engine.ActivationVersion() != activation_;
+  // Every object's own values are looked at when the engine cannot say which were set, and when
+  // activity may have moved under a parent; else only those it lists.
+  bool every = all || !listed || engine.ActivationVersion() != activation_;
   for (;;) {
-    StateHasher objects;
-    objects.AddWord(objects_.size());
     bool current = true;
-    for (size_t i = 0; i < objects_.size(); ++i) {
-      ObjectEntry& o = objects_[i];
-      if (!(current = Update(o, all, names))) break;
-      objects.AddWord(o.hash);
+    if (every) {
+      for (uint32_t i = 0; current && i < objects_.size(); ++i) current = Look(i, true);
+    } else {
+      for (const GameObject* o : edited_) {
+        auto it = std::lower_bound(places_.begin(), places_.end(), std::make_pair(o, uint32_t{0}));
+        if (it != places_.end() && it->first == o && !(current = Look(it->second, true))) break;
+      }
     }
-    if (current) {
-      h.AddWord(objects.Value());
-      break;
-    }
+    if (current) break;
     // The hierarchy changed without the structure version saying so: take it again.
     Rebuild(engine);
-    all = names = true;
+    all = every = true;
   }
+
+  // The components' values: in-place bytes, then texts and lists of numbers, then typed copies.
+  for (uint32_t i = 0; i < components_.size(); ++i) {
+    const ComponentEntry& ce = components_[i];
+    const auto* live = reinterpret_cast<const unsigned char*>(ce.component);
+    const unsigned char* copy = shadow_.data() + ce.shadow;
+    bool same = !all;
+    for (const Run& r : ce.plan->runs) {
+      same = same && SameBytes(live + r.offset, copy, r.length);
+      copy += r.length;
+    }
+    if (same) continue;
+    unsigned char* to = shadow_.data() + ce.shadow;
+    for (const Run& r : ce.plan->runs) {
+      std::memcpy(to, live + r.offset, r.length);
+      to += r.length;
+    }
+    ComponentChanged(i);
+  }
+  for (TextEntry& te : texts_) {
+    const std::string_view now = te.field->bytes(components_[te.component].component);
+    if (!all && now.size() == te.size && (now.empty() || std::memcmp(now.data(), &textBytes_[te.at], now.size()) == 0))
+      continue;
+    if (now.size() > te.capacity) {
+      te.capacity = std::max<size_t>(2 * now.size(), 16);
+      te.at = textBytes_.size();
+      textBytes_.resize(te.at + te.capacity);
+    }
+    if (!now.empty()) std::memcpy(&textBytes_[te.at], now.data(), now.size());
+    te.size = static_cast<uint32_t>(now.size());
+    ComponentChanged(te.component);
+  }
+  for (KeptEntry& ke : kept_) {
+    const Component* c = components_[ke.component].component;
+    if (!all && ke.copy && ke.field->same(c, ke.copy.get())) continue;
+    ke.field->keep(c, ke.copy);
+    ComponentChanged(ke.component);
+  }
+  for (uint32_t i : deep_) ComponentChanged(i);
+  if (all) {
+    // The list of changes holds every component: hashing in order keeps its cost linear.
+    changedComponents_.clear();
+    for (uint32_t i = 0; i < components_.size(); ++i) changedComponents_.push_back(i);
+  }
+  for (uint32_t i : changedComponents_) {
+    ComponentEntry& ce = components_[i];
+    ce.dirty = false;
+    const uint64_t before = ce.hash;
+    RehashComponent(ce);
+    if (all || ce.hash != before) ObjectChanged(ce.object);
+  }
+  changedComponents_.clear();
+  for (uint32_t i : changedObjects_) {
+    objects_[i].dirty = false;
+    RehashObject(i);
+    chunkChanged_[i / kChunk] = true;
+  }
+  changedObjects_.clear();
+  StateHasher objects;
+  objects.AddWord(objects_.size());
+  for (size_t k = 0; k < chunks_.size(); ++k) {
+    if (chunkChanged_[k]) {
+      StateHasher chunk;
+      for (size_t i = k * kChunk; i < std::min(objects_.size(), (k + 1) * kChunk); ++i) chunk.AddWord(objects_[i].hash);
+      chunks_[k] = chunk.Value();
+      chunkChanged_[k] = false;
+    }
+    objects.AddWord(chunks_[k]);
+  }
+  h.AddWord(objects.Value());
   activation_ = engine.ActivationVersion();
   built_ = true;
   return h.Value();
 }
 
+uint64_t StateHashCache::Hash(Engine& engine, const SharedStateHash& shared) {
+  const uint64_t kept = Take(engine, shared);
+  if (!check_) return kept;
+  StateHashCache fresh;
+  fresh.watch_ = false;
+  const uint64_t scratch = fresh.Take(engine, shared);
+  if (scratch == kept) return kept;
+  std::string where = "no single object";
+  for (size_t i = 0; i < objects_.size() && i < fresh.objects_.size(); ++i)
+    if (objects_[i].hash != fresh.objects_[i].hash) {
+      where = objects_[i].object->Path();
+      break;
+    }
+  throw std::logic_error(
+      fmt::format("frame {}: the state hash kept from frame to frame is {:016x}, from scratch "
+                  "{:016x}; first object that differs: {}",
+                  engine.GetTime().frameCount, kept, scratch, where));
+}
+
 uint64_t HashState(Engine& engine, const Json& shared) {
   StateHashCache fresh;
-  return fresh.Hash(engine, [&shared](StateHasher& h) { h.AddJson(shared); });
+  fresh.watch_ = false;
+  return fresh.Take(engine, [&shared](StateHasher& h) { h.AddJson(shared); });
 }
 
 Json CaptureState(Engine& engine, const Json& shared) {

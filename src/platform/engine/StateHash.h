@@ -42,22 +42,35 @@ using SharedStateHash = std::function<void(StateHasher&)>;
 // creation numbers rather than paths): equal states hash equal in every run and on every machine.
 //
 // Meant to be asked once a frame: it keeps each component's last hash with a copy of the bytes
-// its numbers, flags and references live in, and of the characters of its texts and the items of
-// its lists of such values, and each object's with its transform and activity, and hashes again
-// only what compares different, so a value changed by any means is seen. Values of other kinds
-// (bindings, lists of structures) are compared with a typed copy when their type says how
-// (Comparable), else hashed every time. References compare by their pointers: every component is
-// hashed again when anything was destroyed. The hierarchy's order is
-// taken again when the engine's structure version moves (and when a count of children or
-// components shows it should have), names and tags when its activation version does.
+// its numbers, flags and references live in (one block per component, compared in one pass), of
+// the characters of its texts and the items of its lists of such values (in one block of its
+// own), and hashes again only the components whose values compare different, so a value changed
+// by any means is seen. Values of other kinds (bindings, lists of structures) are compared with a
+// typed copy when their type says how (Comparable), else hashed every time. References compare
+// by their pointers: every component is hashed again when anything was destroyed. An object's own
+// values (transform, activity, layer, name, tag) are looked at when the engine lists it as
+// edited, and every object's when activation moves or the list cannot be had; the hierarchy's
+// order is taken again when the engine's structure version moves.
 class StateHashCache {
  public:
+  StateHashCache() = default;
+  StateHashCache(const StateHashCache&) = delete;
+  StateHashCache& operator=(const StateHashCache&) = delete;
+
   uint64_t Hash(Engine& engine, const SharedStateHash& shared);
+  // Takes every hash from scratch as well and throws std::logic_error, naming the frame and the
+  // first object whose hash differs, when the kept one is not the same: for tests of the keeping.
+  void CheckEveryHash(bool on) { check_ = on; }
 
  private:
+  friend uint64_t HashState(Engine& engine, const Json& shared);
+  struct Run {
+    uint32_t offset, length;  // bytes in the component
+  };
   struct Plan {
-    uint64_t name = 0;            // the type's name, hashed
-    uint32_t begin = 0, end = 0;  // the bytes (offsets in the component) the in-place values lie in
+    uint64_t name = 0;                                          // the type's name, hashed
+    std::vector<Run> runs;                                      // where its in-place values and its enabled flag lie
+    uint32_t length = 0;                                        // their bytes in all
     std::vector<const FieldInfo*> inPlace, blocks, kept, deep;  // by how a change is seen
   };
   struct Record {  // an object's own values, compared byte for byte
@@ -73,34 +86,58 @@ class StateHashCache {
   struct ComponentEntry {
     Component* component;
     const Plan* plan;
-    uint32_t shadow;      // where the copy of its in-place bytes starts in shadow_
-    uint32_t firstBlock;  // its first copy of a block of bytes in blocks_
-    uint32_t firstKept;   // its first typed copy in kept_
-    bool enabled;
-    uint64_t inPlace;  // hash of the in-place values
-    uint64_t blocks;   // of those kept in a block of their own
-    uint64_t kept;     // of those compared with a typed copy
-    uint64_t deep;     // of the others
+    uint32_t object;  // its place in objects_
+    uint32_t shadow;  // where the copy of its in-place bytes starts in shadow_
+    bool dirty;
+    uint64_t hash;
+  };
+  struct TextEntry {  // a copy of a block of bytes kept in texts_
+    uint32_t component;
+    uint32_t size;
+    size_t at, capacity;
+    const FieldInfo* field;
+  };
+  struct KeptEntry {
+    uint32_t component;
+    const FieldInfo* field;
+    std::shared_ptr<void> copy;
   };
   struct ObjectEntry {
     GameObject* object;
     uint32_t depth;
     uint32_t firstComponent;
     Record record;
+    bool dirty;
     uint64_t names;
     uint64_t hash;
   };
+  static constexpr size_t kChunk = 64;  // objects whose hashes are combined into one
+
   const Plan& PlanFor(const Component& c);
   void Rebuild(Engine& engine);
-  bool Update(ObjectEntry& o, bool all, bool names);
+  // Compares an object's own values with its entry; false when its children or components are
+  // not the ones the entry was built with.
+  bool Look(uint32_t index, bool names);
+  void ComponentChanged(uint32_t index);
+  void ObjectChanged(uint32_t index);
+  void RehashComponent(ComponentEntry& ce);
+  void RehashObject(uint32_t index);
+  uint64_t Take(Engine& engine, const SharedStateHash& shared);
 
   std::unordered_map<const TypeInfo*, Plan> plans_;
   std::vector<ObjectEntry> objects_;
+  std::vector<std::pair<const GameObject*, uint32_t>> places_;  // objects by address, for edits
   std::vector<ComponentEntry> components_;
   std::vector<unsigned char> shadow_;
-  std::vector<std::string> blocks_;
-  std::vector<std::shared_ptr<void>> kept_;
-  bool built_ = false;
+  std::vector<TextEntry> texts_;
+  std::vector<char> textBytes_;
+  std::vector<KeptEntry> kept_;
+  std::vector<uint32_t> deep_;  // components with values hashed every time
+  std::vector<uint32_t> changedComponents_, changedObjects_;
+  std::vector<uint64_t> chunks_;
+  std::vector<bool> chunkChanged_;
+  std::vector<GameObject*> edited_;
+  bool built_ = false, watch_ = true, check_ = false;
   uint64_t structure_ = 0, activation_ = 0;
   size_t roots_ = 0;
   const void* store_ = nullptr;

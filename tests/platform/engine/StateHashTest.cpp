@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -184,7 +185,10 @@ TEST_F(StateHashTest, KeptHashSeesChangesMadeWithoutSetters) {
        [&] {
          dial->SetLocalPosition({0, 3, 0});
        }},
+      {"a root moved", [&] { other->SetLocalRotation(Quat(0, 1, 0, 0)); }},
       {"layer", [&] { dial->SetLayer(4); }},
+      {"deactivated", [&] { dial->SetActive(false); }},
+      {"active again", [&] { dial->SetActive(true); }},
       {"tag", [&] { dial->SetTag("Player"); }},
       {"name", [&] { dial->SetName("Needle"); }},
       {"order among siblings", [&] { dial->SetSiblingIndex(1); }},
@@ -226,6 +230,43 @@ TEST_F(StateHashTest, KeptHashSeesChangesMadeWithoutSetters) {
   EXPECT_TRUE(gauge->onTrip[1].target.Get() == nullptr);
   EXPECT_TRUE(gauge->steps[0].who.Get() == nullptr);
   EXPECT_EQ(CaptureState(engine, shared)["HUD/Needle"]["Gauge.tripped"], true);
+}
+
+// The engine lists the objects edited since a watcher last asked: two kept hashes on one engine
+// each see what was edited while the other asked, and every object's edits are listed once.
+TEST_F(StateHashTest, TwoKeptHashesSeeEveryEdit) {
+  StateHashCache a, b;
+  auto hashShared = [this](StateHasher& h) { h.AddJson(shared); };
+  GameObject* dial = &gauge->Object();
+  GameObject* root = engine.CreateObject("Root");
+  a.Hash(engine, hashShared);
+  b.Hash(engine, hashShared);
+  dial->SetLocalPosition({1, 0, 0});  // taken by a, unseen by b
+  EXPECT_EQ(a.Hash(engine, hashShared), Hash());
+  root->SetLayer(3);
+  EXPECT_EQ(a.Hash(engine, hashShared), Hash());
+  EXPECT_EQ(b.Hash(engine, hashShared), Hash());
+  dial->SetName("Needle");
+  EXPECT_EQ(b.Hash(engine, hashShared), Hash());
+  EXPECT_EQ(a.Hash(engine, hashShared), Hash());
+
+  std::vector<GameObject*> edited;
+  EXPECT_FALSE(engine.TakeEditedObjects(&edited, edited)) << "a new watcher is told nothing is known";
+  dial->SetLocalPosition({2, 0, 0});
+  dial->SetLocalPosition({3, 0, 0});
+  root->SetTag("Player");
+  GameObject* gone = engine.CreateObject("Gone");
+  gone->SetLayer(1);
+  engine.Destroy(gone);
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(engine.TakeEditedObjects(&edited, edited));
+  std::sort(edited.begin(), edited.end());
+  std::vector<GameObject*> expected{dial, root};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(edited, expected);
+  edited.clear();
+  EXPECT_TRUE(engine.TakeEditedObjects(&edited, edited));
+  EXPECT_TRUE(edited.empty());
 }
 
 // The remote configuration counts by the values reads get: registering a default changes the
