@@ -15,6 +15,7 @@
 #include "FuzzSupport.h"
 #include "GameCommands.h"
 #include "Runner.h"
+#include "platform/input/Input.h"
 #include "platform/services/StandInServices.h"
 #include "platform/store/SettingsStore.h"
 
@@ -86,6 +87,11 @@ void Restart(Played& played) {
   engine.SetTimeScale(1.0);
   engine.GetRandom().Seed(7);
   engine.GetLog().Clear();
+  // Nothing held or set on the device, no name joined the input configuration (an "axis" of any
+  // name adds one), and the service switches a script sets are as a fresh runner has them.
+  engine.System<hedgerow::Input>().Reset();
+  engine.StandIns().Ads().SetRewardedAvailable(false);
+  engine.StandIns().Application().SetInternetReachable(false);
   // A fresh runner's services have recorded nothing: what one input's scenes asked of them (a
   // banner made and destroyed with each menu) must not pile up for the next. The records are
   // bounded in play, but here they would only grow until a trim, and libFuzzer would read each

@@ -12,9 +12,19 @@ const char* const kStandardButtons[] = {"Fire1", "Fire2", "Fire3", "Jump", "Subm
 
 }  // namespace
 
-Input::Input(Engine& engine) : engine_(engine), lastEndedFrame_(engine.GetTime().frameCount) {
+Input::Input(Engine& engine) : engine_(engine), lastEndedFrame_(engine.GetTime().frameCount) { Reset(); }
+
+void Input::Reset() {
+  axisNames_.clear();
+  buttonNames_.clear();
   for (const char* name : kStandardAxes) axisNames_.insert(name);
   for (const char* name : kStandardButtons) buttonNames_.insert(name);
+  axes_.clear();
+  buttons_.clear();
+  keys_ = {};
+  virtualAxes_.clear();
+  virtualButtons_.clear();
+  warned_.clear();
 }
 
 void Input::DeclareAxis(const std::string& name) { namesVersion_ += axisNames_.insert(name).second; }

@@ -102,6 +102,11 @@ class Input : public EngineSystem {
 
   void EndFrame() override;
 
+  // Back to what a new Input has: the standard names only, nothing set, held or warned about. A
+  // handle made before no longer reads anything: call this only while nothing holds one (with no
+  // scene loaded, say), as a host that plays many runs on one engine does between them.
+  void Reset();
+
  private:
   struct Switch {
     bool held = false;

@@ -185,5 +185,32 @@ TEST(Key, NamesInAnyCaseAndBackIsEscape) {
   }
 }
 
+TEST_F(InputTest, ResetForgetsEverythingSetAndEveryNameThatJoined) {
+  input.SetAxis("Steer", 0.5f);  // a name set joins the configuration
+  input.SetAxis("Horizontal", -1);
+  input.DeclareButton("Lean Left");
+  input.SetButton("Lean Left", true);
+  input.SetKey(Key::Space, true);
+  input.SetVirtualAxis("Vertical", 1);
+  input.SetVirtualButton("Throw Grenade", true);
+  EXPECT_FALSE(input.GetButton("Hyper Jump"));  // warned about once
+  const size_t warned = Warnings().size();
+
+  input.Reset();
+  engine.Step(0.02);
+  EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 0);
+  EXPECT_FALSE(input.GetKey(Key::Space));
+  EXPECT_FALSE(input.GetKeyUp(Key::Space)) << "a key let go by a reset makes no edge";
+  EXPECT_FLOAT_EQ(input.GetVirtualAxis("Vertical"), 0);
+  EXPECT_FALSE(input.GetVirtualButton("Throw Grenade"));
+  EXPECT_FLOAT_EQ(input.GetAxis("Steer"), 0);
+  EXPECT_FALSE(input.GetButton("Lean Left"));
+  EXPECT_FALSE(input.GetButton("Hyper Jump"));
+  EXPECT_EQ(Warnings().size(), warned + 3) << "names that had joined are unknown again, and warned about again";
+
+  input.SetAxis("Steer", 0.25f);
+  EXPECT_FLOAT_EQ(input.GetAxis("Steer"), 0.25f) << "the input works as a new one after a reset";
+}
+
 }  // namespace
 }  // namespace hedgerow::inputtest
