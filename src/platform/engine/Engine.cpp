@@ -742,7 +742,7 @@ void Engine::RunRoutines() {
   size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     // Entries lie wherever they were made; the one a few places on is asked for now.
-    if (i + 8 < n) __builtin_prefetch(routines_[i + 8].get());
+    if (i + 16 < n) __builtin_prefetch(routines_[i + 16].get());
     RoutineEntry& e = *routines_[i];
     if (e.stopped || !e.handle) continue;
     if (e.frame >= time_.frameCount) continue;  // a wait never ends in the frame it began

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/Component.h"
-
 namespace hedgerow {
+
+class Component;
 
 // The live components that have one per-frame hook, in the order they started.
 // Removal leaves a hole that is closed up between passes, so a pass never skips or repeats.
@@ -19,15 +19,14 @@ class HookList {
     ++passes_;
     std::size_t n = items_.size();  // components added during the pass wait for the next one
     for (std::size_t i = 0; i < n; ++i) {
-      // The components a few places on are asked for now, and then their objects: with thousands
-      // of them, a call would otherwise wait on memory for its class, its fields and its object.
+      // The component some places on is asked for now: with thousands of them, a call would
+      // otherwise wait on memory for its class and its fields. (Its object is not: reading where
+      // that lies would itself wait, and some hooks never look at it.)
       if (i + kAhead < n)
         if (const Component* next = items_[i + kAhead]) {
           __builtin_prefetch(next);
           __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
         }
-      if (i + kAhead / 2 < n)
-        if (const Component* next = items_[i + kAhead / 2]) __builtin_prefetch(next->object_);
       if (Component* c = items_[i]) f(*c);
     }
     --passes_;
@@ -36,7 +35,7 @@ class HookList {
   std::size_t Size() const { return items_.size() - holes_; }
 
  private:
-  static constexpr std::size_t kAhead = 8;
+  static constexpr std::size_t kAhead = 16;
   void Compact();
   int slot_;
   int passes_ = 0;
