@@ -95,7 +95,11 @@ void VisitObject(GameObject& o, const std::string& path, StateSink& sink) {
     std::string childPath = path;
     childPath += '/';
     childPath += child.Name();
-    if (n > 1) childPath += "[" + std::to_string(n) + "]";
+    if (n > 1) {
+      childPath += '[';
+      childPath += std::to_string(n);
+      childPath += ']';
+    }
     VisitObject(child, childPath, sink);
   }
 }
