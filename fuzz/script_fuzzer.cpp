@@ -65,15 +65,23 @@ void Boot(Played& played) {
   played.runner->AddFrameObserver([&played] { ++played.frames; });
   hedgerow::Content& content = played.runner->GetEngine().GetContent();
   content.AddScene(kBlank, R"({"objects": []})");
+  auto each = [](const std::string& folder, auto&& add) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      if (entry.path().extension() != ".json") continue;
+      std::ifstream file(entry.path());
+      std::stringstream text;
+      text << file.rdbuf();
+      add(entry.path().stem().string(), text.str());
+    }
+  };
   // The shipped templates, so that the small scenes place the game's own player and soldier.
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(HEDGEROW_CONTENT_DIR) + "/templates", ec)) {
-    if (entry.path().extension() != ".json") continue;
-    std::ifstream file(entry.path());
-    std::stringstream text;
-    text << file.rdbuf();
-    content.AddTemplate(entry.path().stem().string(), text.str());
-  }
+  each(std::string(HEDGEROW_CONTENT_DIR) + "/templates",
+       [&](const std::string& name, const std::string& text) { content.AddTemplate(name, text); });
+  // The small scenes are read once too (their order stays the folder's list): what a scene file
+  // costs to find and read is the scene target's, and each input builds at least one of them.
+  each(std::string(HEDGEROW_FUZZ_CONTENT_DIR) + "/scenes",
+       [&](const std::string& name, const std::string& text) { content.AddScene(name, text); });
   if (!played.runner->Boot()) hedgerow::fuzz::Broken("the shipped game did not boot");
 }
 
@@ -97,6 +105,8 @@ void Restart(Played& played) {
   // bounded in play, but here they would only grow until a trim, and libFuzzer would read each
   // input that added to them as a possible leak and check the whole heap after it.
   engine.StandIns().Journal().Clear();
+  // Nor has it played a sound: "expect played" would find one an earlier input set off.
+  played.runner->ForgetSounds();
   std::string first = engine.GetContent().SceneName(0);
   if (!played.runner->Execute("goto " + first, "fuzz:restart") || engine.ActiveSceneName() != first)
     hedgerow::fuzz::Broken("the first scene did not load again");
