@@ -231,6 +231,11 @@ void Runner::Fail(const std::string& where, const std::string& message) {
   Note("error", where + ": " + message, {{"where", where}, {"message", message}});
 }
 
+void Runner::ForgetSounds() {
+  engine_->System<Audio>().ClearJournal();
+  audioMark_ = 0;
+}
+
 bool Runner::Boot() {
   std::string first = engine_->GetContent().SceneName(0);
   if (first.empty() || !engine_->LoadScene(first)) {
@@ -463,7 +468,10 @@ std::string Runner::Run(const std::vector<std::string>& a) {
   const std::string& cmd = a[0];
   Input& input = engine_->System<Input>();
   static const std::set<std::string> playerActions = {"press", "hold", "release", "toggle", "slide", "key"};
-  if (playerActions.count(cmd)) audioMark_ = engine_->System<Audio>().Entries().size();
+  if (playerActions.count(cmd)) {
+    const Audio& audio = engine_->System<Audio>();
+    audioMark_ = audio.DroppedEntries() + audio.Entries().size();
+  }
   if (cmd == "help") {
     Help();
     return "";
@@ -706,10 +714,13 @@ std::string Runner::Expect(const std::vector<std::string>& a) {
   if (what == "played" && a.size() == 3) return result(engine_->System<Audio>().WasPlayed(a[2]), "not played");
   if ((what == "played" && a.size() == 4) || ((what == "heard" || what == "silent") && a.size() == 3)) {
     // What the player's latest action set off: how often the clip started, and whether it could be heard.
-    const auto& entries = engine_->System<Audio>().Entries();
+    const Audio& audio = engine_->System<Audio>();
+    const auto& entries = audio.Entries();
     int starts = 0;
     int audible = 0;
-    for (size_t i = std::min(audioMark_, entries.size()); i < entries.size(); ++i) {
+    // The mark counts every entry ever made: the journal drops its older half now and then.
+    const size_t dropped = audio.DroppedEntries();
+    for (size_t i = audioMark_ > dropped ? audioMark_ - dropped : 0; i < entries.size(); ++i) {
       const AudioJournalEntry& e = entries[i];
       if (e.clip != a[2] || (e.kind != AudioEventKind::Play && e.kind != AudioEventKind::OneShot)) continue;
       ++starts;

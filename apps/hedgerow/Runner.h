@@ -61,6 +61,9 @@ class Runner {
 
   int Failures() const { return failures_; }
   bool QuitRequested() const { return quit_; }
+  // Forgets the sounds played so far, and where the player's latest action left the runner in
+  // them, as a fresh runner has it (a fuzz target plays input after input in one runner).
+  void ForgetSounds();
   Engine& GetEngine() { return *engine_; }
   Transcript& Out() { return out_; }
   const RunnerOptions& Options() const { return options_; }
@@ -119,8 +122,9 @@ class Runner {
   KeptWalk<std::set<std::string>> openPanels_;  // their paths
   double lastTimeScale_ = 1.0;
   std::string lastScene_;
-  // Where the audio journal stood before the player's latest action (press, toggle, key ...):
-  // what that action made the player hear starts there.
+  // Where the audio journal stood before the player's latest action (press, toggle, key ...),
+  // counted from its first entry ever (it drops its older half now and then): what that action
+  // made the player hear starts there.
   size_t audioMark_ = 0;
   std::mutex journalMutex_;
   std::vector<JournalEntry> pendingJournal_;

@@ -41,7 +41,10 @@ class Audio : public EngineSystem {
   // Started as a source's clip, as a one-shot or at a point, muted or not.
   bool WasPlayed(const std::string& clip) const { return PlayCount(clip) > 0; }
   int PlayCount(const std::string& clip) const;
-  void ClearJournal() { journal_.clear(); }
+  void ClearJournal() {
+    journal_.clear();
+    dropped_ = 0;
+  }
 
   // Sounds started and not yet finished, stopped or paused, in the order they started.
   std::vector<PlayingSound> PlayingNow() const;

@@ -214,4 +214,26 @@ TEST_F(AudioSourceTest, SceneNamingAnUnknownClipFailsToLoad) {
       << engine.GetLog().Lines().back().text;
 }
 
+TEST_F(AudioSourceTest, SpawnsCheckClipsAgainstTheRunningScenesList) {
+  engine.GetContent().AddTemplate("Shooter",
+                                  R"({"name": "Shooter", "components": [{"type": "AudioSource", "clip": "shot"}]})");
+  engine.GetContent().AddScene(
+      "Field", R"({"objects": [{"name": "Radio", "components": [{"type": "AudioSource", "clip": "music"}]}]})");
+  ASSERT_TRUE(engine.LoadScene("Field"));
+  engine.Step(0.0);
+  ASSERT_NE(engine.Instantiate("Shooter", Vec3(0.0f), Quat(1, 0, 0, 0)), nullptr);
+
+  // Spawns into the running scene read no file: a list changed on disk is seen from the next load on.
+  std::ofstream(engine.GetContent().Root() + "/clips.json") << R"({"clips": [{"name": "music", "length": 2.0}]})";
+  GameObject* second = engine.Instantiate("Shooter", Vec3(0.0f), Quat(1, 0, 0, 0));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetComponent<AudioSource>()->clip.name, "shot");
+  ASSERT_TRUE(engine.LoadScene("Field"));
+  engine.Step(0.0);
+  EXPECT_EQ(engine.Instantiate("Shooter", Vec3(0.0f), Quat(1, 0, 0, 0)), nullptr);
+  std::string file = engine.GetContent().TemplateFile("Shooter");
+  EXPECT_TRUE(engine.GetLog().Contains(file + ": at /components/0/clip: unknown clip \"shot\""))
+      << engine.GetLog().Lines().back().text;
+}
+
 }  // namespace hedgerow::test
