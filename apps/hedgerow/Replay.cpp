@@ -81,13 +81,16 @@ int Replay(const std::string& traceFile, const std::string& contentDir, std::FIL
   std::vector<FrameRecord> frames;
   std::map<uint64_t, const json*> keyframes;
   std::string script = header.value("script", "");
+  uint64_t endFrame = 0;  // its keyframe is taken after the last frame's commands
   for (auto& r : records) {
     if (r.contains("f"))
       frames.push_back({r["f"].get<uint64_t>(), r.value("t", 0.0), r.value("h", "")});
     else if (r.contains("key"))
       keyframes[r["key"].get<uint64_t>()] = &r["state"];
-    else if (r.contains("end") && r.contains("script"))
-      script = r["script"].get<std::string>();
+    else if (r.contains("end")) {
+      endFrame = r.value("end", uint64_t{0});
+      if (r.contains("script")) script = r["script"].get<std::string>();
+    }
   }
 
   RunnerOptions options;
@@ -148,6 +151,16 @@ int Replay(const std::string& traceFile, const std::string& contentDir, std::FIL
           badWhy = fmt::format("state hash {}, traced {}", hash, want.hash);
           nextKey = keyframes.lower_bound(frame);
           if (nextKey == keyframes.end()) throw Diverged{};
+        } else if (auto key = keyframes.find(frame); checkHashes && key != keyframes.end() && frame != endFrame) {
+          // Keyframes are written from what the kept hash saw change: each must be the state itself.
+          differences = Differences(*key->second, CaptureState(engine, SharedGameState()));
+          if (!differences.empty()) {
+            firstBad = static_cast<long>(index);
+            badFrame = diffFrame = frame;
+            compared = true;
+            badWhy = "the trace's keyframe is not the state the run has then";
+            throw Diverged{};
+          }
         }
         ++index;
       }

@@ -5,11 +5,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -46,24 +48,33 @@ std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_hand
 void AppendText(std::string& out, std::string_view s) {
   const size_t start = out.size();
   out += '"';
+  size_t plain = 0;  // characters since the last one that needed escaping, appended at once
   for (size_t i = 0; i < s.size(); ++i) {
     const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') continue;
     if (c >= 0x80) {
       // Not plain ASCII: the JSON library checks the UTF-8 and replaces what is not.
       out.resize(start);
       out += Dump(json(std::string(s)));
       return;
     }
+    out.append(s.data() + plain, i - plain);
+    plain = i + 1;
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      out += fmt::format("\\u{:04x}", c);
     } else {
-      out += static_cast<char>(c);
+      out += fmt::format("\\u{:04x}", c);
     }
   }
+  out.append(s.data() + plain, s.size() - plain);
   out += '"';
+}
+
+template <class T>
+void AppendNumber(std::string& out, T v) {
+  char text[32];
+  out.append(text, std::to_chars(text, text + sizeof text, v).ptr);
 }
 
 // A number of seconds as the JSON library writes it (a whole one with ".0"), null when not finite.
@@ -72,9 +83,10 @@ void AppendDouble(std::string& out, double d) {
     out += "null";
     return;
   }
-  const size_t at = out.size();
-  fmt::format_to(std::back_inserter(out), "{}", d);  // the shortest text that reads back as d
-  if (out.find_first_of(".e", at) == std::string::npos) out += ".0";
+  char text[32];
+  char* end = std::to_chars(text, text + sizeof text, d).ptr;  // the shortest text that reads back as d
+  out.append(text, end);
+  if (std::find_if(text, end, [](char c) { return c == '.' || c == 'e'; }) == end) out += ".0";
 }
 
 void AppendValue(std::string& out, const json& v) {
@@ -83,10 +95,10 @@ void AppendValue(std::string& out, const json& v) {
       out += v.get<bool>() ? "true" : "false";
       break;
     case json::value_t::number_integer:
-      fmt::format_to(std::back_inserter(out), "{}", v.get<int64_t>());
+      AppendNumber(out, v.get<int64_t>());
       break;
     case json::value_t::number_unsigned:
-      fmt::format_to(std::back_inserter(out), "{}", v.get<uint64_t>());
+      AppendNumber(out, v.get<uint64_t>());
       break;
     case json::value_t::number_float:
       AppendDouble(out, v.get<double>());
@@ -123,16 +135,26 @@ void AppendValue(std::string& out, const json& v) {
   }
 }
 
-// The state, owner by owner, as the text of each owner's fields.
+// The state, owner by owner, as the text of each owner's fields (`object` is null for a section).
+// `pass` may answer for an object that its text is known already: it is then not written.
 class TextSink : public StateSink {
  public:
-  explicit TextSink(std::function<void(const std::string& owner, const std::string& fields)> take)
-      : take_(std::move(take)) {}
+  using Take = std::function<void(const std::string& owner, const std::string& fields, const GameObject* object)>;
+  using Pass = std::function<bool(const GameObject& object, const std::string& path)>;
+  explicit TextSink(Take take, Pass pass = nullptr) : take_(std::move(take)), pass_(std::move(pass)) {}
   void Owner(const std::string& owner) override {
     Close();
     owner_ = owner;
+    object_ = nullptr;
     fields_ = '{';
     open_ = true;
+  }
+  bool Object(const GameObject& object, const std::string& path) override {
+    Close();
+    if (pass_ && pass_(object, path)) return false;
+    Owner(path);
+    object_ = &object;
+    return true;
   }
   void Field(std::string_view field, const json& value) override {
     if (fields_.size() > 1) fields_ += ',';
@@ -146,14 +168,31 @@ class TextSink : public StateSink {
       fields_ = "null";  // an owner without fields, as a captured state has it
     else
       fields_ += '}';
-    take_(owner_, fields_);
+    take_(owner_, fields_, object_);
     open_ = false;
   }
 
  private:
-  std::function<void(const std::string&, const std::string&)> take_;
+  Take take_;
+  Pass pass_;
   std::string owner_, fields_;
+  const GameObject* object_ = nullptr;
   bool open_ = false;
+};
+
+// Only the objects of a state and their paths, in the order a visit meets them.
+class PathSink : public StateSink {
+ public:
+  explicit PathSink(std::function<void(const GameObject&, const std::string&)> take) : take_(std::move(take)) {}
+  void Owner(const std::string&) override {}
+  bool Object(const GameObject& object, const std::string& path) override {
+    take_(object, path);
+    return false;
+  }
+  void Field(std::string_view, const json&) override {}
+
+ private:
+  std::function<void(const GameObject&, const std::string&)> take_;
 };
 
 int Centi(float v) { return static_cast<int>(std::lround(v * 100.0f)); }
@@ -167,8 +206,9 @@ int YawDegrees(const Vec3& forward) {
 
 void HashFile(StateHasher& h, const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  h.AddString(bytes);
+  std::ostringstream bytes;  // read in blocks, not a character at a time
+  bytes << in.rdbuf();
+  h.AddString(bytes.str());
 }
 
 }  // namespace
@@ -493,31 +533,37 @@ void TraceWriter::TrackActors(std::string& moves) {
     fmt::format_to(std::back_inserter(moves), "[{},{},{},{},{},{}]", a.id, a.x, a.y, a.z, a.yaw, a.state);
   };
   // Actors that are gone (destroyed, or switched off) are dead where they were last seen.
-  for (auto& a : actors_) {
-    if (a.gone) continue;
+  size_t kept = 0;
+  for (size_t i : live_) {
+    Actor& a = actors_[i];
     GameObject* o = a.object.Get();
-    if (!o || !o->ActiveInHierarchy()) {
-      a.gone = true;
-      if (o) actorIndex_.erase(o);
-      const int was = a.state;
-      a.state = 2;
-      move(a);
-      a.state = was;
-      if (a.state != 2 && a.kind != "player" && a.kind != "vehicle") Died(a);
+    if (o && o->ActiveInHierarchy()) {
+      live_[kept++] = i;
+      continue;
     }
+    if (auto it = actorIndex_.find(a.address); it != actorIndex_.end() && it->second == i) actorIndex_.erase(it);
+    const int was = a.state;
+    a.state = 2;
+    move(a);
+    a.state = was;
+    if (a.state != 2 && a.kind != "player" && a.kind != "vehicle") Died(a);
   }
-  for (auto it = actorIndex_.begin(); it != actorIndex_.end();)
-    it = actors_[it->second].gone ? actorIndex_.erase(it) : std::next(it);
+  live_.resize(kept);
 
   FPSPlayer* player = engine_.System<Fps>().Player();
   auto consider = [&](GameObject& o, const char* kind, int state, const Vec3& forward) {
     auto [it, added] = actorIndex_.try_emplace(&o, actors_.size());
     if (added) {
-      actors_.push_back({static_cast<int>(actors_.size()), kind, &o});
+      actors_.push_back({static_cast<int>(actors_.size()), kind, &o, &o});
+      live_.push_back(actors_.size() - 1);
       Write({{"actor", actors_.back().id}, {"kind", kind}, {"name", o.Path()}});
     }
     Actor& a = actors_[it->second];
     Vec3 p = o.Position();
+    // Most actors stand still most frames: the same floats make the same record.
+    if (!added && state == a.state && p == a.position && forward == a.forward) return;
+    a.position = p;
+    a.forward = forward;
     int x = Centi(p.x), y = Centi(p.y), z = Centi(p.z), yaw = YawDegrees(forward);
     if (x == a.x && y == a.y && z == a.z && yaw == a.yaw && state == a.state) return;
     bool died = state == 2 && a.state != 2 && a.state != -1;
@@ -605,25 +651,58 @@ void TraceWriter::Died(const Actor& a) {
         {{"who", o ? o->Path() : std::to_string(a.id)}, {"actor", a.id}, {"at", json::array({a.x, a.y, a.z})}}}});
 }
 
+// Whether every object the last keyframe met is still under the path it had there (a rename or
+// a new sibling of the same name moves paths, and with them the text of references to them).
+bool TraceWriter::PathsKept() {
+  bool kept = true;
+  PathSink paths([&](const GameObject& o, const std::string& path) {
+    if (!kept || !keySerials_.count(o.Serial())) return;
+    auto it = keyText_.find(path);
+    kept = it != keyText_.end() && it->second.serial == o.Serial();
+  });
+  VisitState(engine_, json(), paths);
+  return kept;
+}
+
 // Most owners keep their values from one keyframe to the next (a whole state is several hundred
-// kilobytes): only the ones whose text differs are written.
-void TraceWriter::Keyframe(uint64_t frame) {
+// kilobytes): only the ones whose text differs are written. When the kept hash was taken of this
+// very state and no object the last keyframe met moved to another path, an object under a path the
+// last keyframe wrote with the same kept hash has the text written then (its references hash by
+// their targets, which are where they were, or it would hash differently): it is not even written
+// out to be compared. That holds for a scene loaded again, whose objects are new but mostly equal.
+void TraceWriter::Keyframe(uint64_t frame, bool hashed) {
   std::string& line = line_;
   line.clear();
   const bool whole = keyText_.empty();
   fmt::format_to(std::back_inserter(line), "{{\"key\":{},\"{}\":{{", frame, whole ? "state" : "changed");
   const size_t start = line.size();
   ++keyGeneration_;
-  TextSink sink([&](const std::string& owner, const std::string& fields) {
-    auto [it, added] = keyText_.try_emplace(owner);
-    it->second.seen = keyGeneration_;
-    if (!added && it->second.fields == fields) return;
-    it->second.fields = fields;
-    if (line.size() > start) line += ',';
-    AppendText(line, owner);
-    line += ':';
-    line += fields;
-  });
+  TextSink::Pass pass;
+  if (hashed && !whole && PathsKept())
+    pass = [this](const GameObject& o, const std::string& path) {
+      auto it = keyText_.find(path);
+      uint64_t hash;
+      if (it == keyText_.end() || !it->second.hashed || !hashes_.ObjectHash(o, hash) || hash != it->second.hash)
+        return false;
+      it->second.seen = keyGeneration_;
+      it->second.serial = o.Serial();
+      return true;
+    };
+  TextSink sink(
+      [&](const std::string& owner, const std::string& fields, const GameObject* object) {
+        auto [it, added] = keyText_.try_emplace(owner);
+        KeptOwner& kept = it->second;
+        kept.seen = keyGeneration_;
+        kept.serial = object ? object->Serial() : 0;
+        kept.hashed = object && hashed && hashes_.ObjectHash(*object, kept.hash);
+        if (!added && kept.fields == fields) return;
+        kept.fields = fields;
+        if (line.size() > start) line += ',';
+        AppendText(line, owner);
+        line += ':';
+        line += fields;
+      },
+      std::move(pass));
   VisitState(engine_, SharedGameState(), sink);
   sink.Close();
   line += '}';
@@ -644,6 +723,9 @@ void TraceWriter::Keyframe(uint64_t frame) {
   }
   line += "}\n";
   WriteText(line);
+  keySerials_.clear();
+  for (auto& [owner, kept] : keyText_)
+    if (kept.serial) keySerials_.insert(kept.serial);
 }
 
 void TraceWriter::Frame() {
@@ -737,7 +819,7 @@ void TraceWriter::Frame() {
   WriteText(line);
   lastFrame_ = frame;
   if (loaded || frame % keyEvery_ == 0 || lastKey_ == 0) {
-    Keyframe(frame);
+    Keyframe(frame, true);
     lastKey_ = frame;
   }
 }
@@ -745,7 +827,11 @@ void TraceWriter::Frame() {
 bool TraceWriter::Finish(const std::string* typedScript) {
   if (finished_) return !failed_;
   finished_ = true;
-  if (lastKey_ != lastFrame_ && lastFrame_ > 0) Keyframe(lastFrame_);
+  if (lastKey_ != lastFrame_ && lastFrame_ > 0) {
+    // Commands after the last frame may have changed the state its hash was taken of.
+    hashes_.Hash(engine_, HashSharedGameState);
+    Keyframe(lastFrame_, true);
+  }
   json end = {{"end", lastFrame_}};
   if (typedScript) end["script"] = *typedScript;
   if (!lines_.empty()) end["lines"] = std::move(lines_);

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "KeptWalk.h"
@@ -60,8 +61,9 @@ class TraceWriter {
     int id;
     std::string kind;
     Ref<GameObject> object;
+    const GameObject* address;  // its key in actorIndex_: compared, never followed
     int x = INT32_MIN, y = 0, z = 0, yaw = 0, state = -1;
-    bool gone = false;
+    Vec3 position{}, forward{};  // what the numbers above were made from
   };
   void Frame();
   void Line(double t, const std::string& kind, const std::string& text, const nlohmann::json& fields);
@@ -72,7 +74,9 @@ class TraceWriter {
   void Compressor();
   void TrackActors(std::string& moves);
   void WatchRules();
-  void Keyframe(uint64_t frame);
+  bool PathsKept();
+  // `hashed`: the kept hash was taken of the state as it is now.
+  void Keyframe(uint64_t frame, bool hashed);
   void Died(const Actor& a);
 
   Runner& runner_;
@@ -93,9 +97,13 @@ class TraceWriter {
   // Each owner's fields as the last keyframe wrote them (the next is written against them).
   struct KeptOwner {
     std::string fields;
-    uint64_t seen = 0;  // the keyframe that last met the owner
+    uint64_t seen = 0;    // the keyframe that last met the owner
+    uint64_t serial = 0;  // the object's serial, 0 for a section
+    bool hashed = false;
+    uint64_t hash = 0;  // the object's kept hash then, when `hashed`
   };
   std::unordered_map<std::string, KeptOwner> keyText_;
+  std::unordered_set<uint64_t> keySerials_;  // the objects among them
   uint64_t keyGeneration_ = 0;
   std::string line_;  // the line being written, kept for its room
   std::string moves_;
@@ -118,6 +126,7 @@ class TraceWriter {
   nlohmann::json lines_ = nlohmann::json::array();
   std::shared_ptr<TracingRules> rules_;
   std::vector<Actor> actors_;
+  std::vector<size_t> live_;  // the actors not gone, in the order of their ids
   enum class ActorKind { None, Player, Soldier, Zombie, Civilian, Fallen, Vehicle };
   std::unordered_map<const TypeInfo*, ActorKind> kinds_;
   struct Candidate {

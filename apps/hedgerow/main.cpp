@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
   bool checkHashes = false;
   replay->add_flag("--check-hashes", checkHashes,
                    "Also take every frame's state hash from scratch and fail if the one kept from frame to frame "
-                   "differs (slow: a test of the keeping)");
+                   "differs, and each keyframe with the state captured at its frame (slow: a test of the keeping)");
   std::string viewFile, viewOut;
   CLI::App* view = app.add_subcommand("view", "Write a trace as one self-contained replay page");
   view->add_option("FILE", viewFile, "The trace")->required();

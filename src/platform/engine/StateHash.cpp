@@ -29,6 +29,12 @@ uint64_t Mix(uint64_t x) {
   return x;
 }
 
+uint64_t Load8(const unsigned char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
 // Tags keep values of different kinds apart ("1" the string, 1 the number, true).
 enum Tag : uint64_t { kNull = 0xA0, kBool, kInt, kFloat, kString, kArray, kObject, kOwner, kField };
 
@@ -58,8 +64,7 @@ class JsonSink : public StateSink {
   Json* current = nullptr;
 };
 
-void VisitObject(GameObject& o, const std::string& path, StateSink& sink) {
-  sink.Owner(path);
+void VisitFields(GameObject& o, StateSink& sink) {
   sink.Field("active", o.ActiveSelf());
   sink.Field("activeInHierarchy", o.ActiveInHierarchy());
   sink.Field("tag", o.Tag());
@@ -88,6 +93,10 @@ void VisitObject(GameObject& o, const std::string& path, StateSink& sink) {
         sink.Field(key, value);
       }
   }
+}
+
+void VisitObject(GameObject& o, const std::string& path, StateSink& sink) {
+  if (sink.Object(o, path)) VisitFields(o, sink);
   std::unordered_map<std::string, int> names;
   for (size_t i = 0; i < o.ChildCount(); ++i) {
     GameObject& child = *o.Child(i);
@@ -247,15 +256,25 @@ const StateHashCache::Plan& StateHashCache::PlanFor(const Component& c) {
   // Fields next to each other (or a few bytes of padding apart) compare as one run: bytes
   // between fields that change only cost a hash taken again for nothing.
   std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.offset < b.offset; });
+  std::vector<Run> merged;
   for (const Run& r : runs) {
-    if (!p.runs.empty() && r.offset <= p.runs.back().offset + p.runs.back().length + 8) {
-      Run& last = p.runs.back();
+    if (!merged.empty() && r.offset <= merged.back().offset + merged.back().length + 8) {
+      Run& last = merged.back();
       last.length = std::max(last.offset + last.length, r.offset + r.length) - last.offset;
     } else {
-      p.runs.push_back(r);
+      merged.push_back(r);
     }
   }
-  for (const Run& r : p.runs) p.length += r.length;
+  // Each run as whole words, the last overlapping the one before; a run shorter than a word
+  // takes the bytes before it (the component's own: its fields follow its virtual table).
+  for (const Run& r : merged) {
+    const uint32_t end = r.offset + r.length;
+    const uint32_t first = r.length >= 8 ? r.offset : (end >= 8 ? end - 8 : 0);
+    for (uint32_t at = first; at < end; at += 8) {
+      const uint32_t word = std::min(at, end >= 8 ? end - 8 : 0);
+      if (p.words.empty() || p.words.back() != word) p.words.push_back(word);
+    }
+  }
   return p;
 }
 
@@ -263,7 +282,8 @@ void StateHashCache::Rebuild(Engine& engine) {
   objects_.clear();
   places_.clear();
   components_.clear();
-  shadow_.clear();
+  words_.clear();
+  firstWord_.clear();
   texts_.clear();
   textBytes_.clear();
   kept_.clear();
@@ -285,8 +305,10 @@ void StateHashCache::Rebuild(Engine& engine) {
       Component* c = o.ComponentAt(i);
       const Plan& plan = PlanFor(*c);
       const auto at = static_cast<uint32_t>(components_.size());
-      components_.push_back({c, &plan, index, static_cast<uint32_t>(shadow_.size()), false, 0});
-      shadow_.resize(shadow_.size() + plan.length);
+      components_.push_back({c, &plan, index, false, 0});
+      firstWord_.push_back(static_cast<uint32_t>(words_.size()));
+      const auto* live = reinterpret_cast<const unsigned char*>(c);
+      for (uint32_t at : plan.words) words_.push_back({live + at, Load8(live + at)});
       for (const FieldInfo* f : plan.blocks) texts_.push_back({at, 0, 0, 0, f});
       for (const FieldInfo* f : plan.kept) kept_.push_back({at, f, nullptr});
       if (!plan.deep.empty()) deep_.push_back(at);
@@ -294,6 +316,7 @@ void StateHashCache::Rebuild(Engine& engine) {
     for (size_t i = 0; i < o.ChildCount(); ++i) self(self, *o.Child(i), depth + 1);
   };
   for (size_t i = 0; i < engine.RootCount(); ++i) add(add, *engine.Root(i), 0);
+  firstWord_.push_back(static_cast<uint32_t>(words_.size()));
   std::sort(places_.begin(), places_.end());
   chunks_.assign((objects_.size() + kChunk - 1) / kChunk, 0);
   chunkChanged_.assign(chunks_.size(), true);
@@ -373,34 +396,6 @@ void StateHashCache::RehashObject(uint32_t index) {
   e.hash = h.Value();
 }
 
-namespace {
-
-// Whether two runs of bytes are equal, without a call per run: most are a few words long. The
-// last word of a run overlaps the one before rather than going byte by byte.
-uint64_t Load8(const unsigned char* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-uint32_t Load4(const unsigned char* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-bool SameBytes(const unsigned char* a, const unsigned char* b, size_t n) {
-  if (n >= 8) {
-    uint64_t differ = Load8(a + n - 8) ^ Load8(b + n - 8);
-    for (size_t i = 0; i + 8 <= n; i += 8) differ |= Load8(a + i) ^ Load8(b + i);
-    return differ == 0;
-  }
-  if (n >= 4) return ((Load4(a) ^ Load4(b)) | (Load4(a + n - 4) ^ Load4(b + n - 4))) == 0;
-  uint32_t differ = 0;
-  for (size_t i = 0; i < n; ++i) differ |= static_cast<uint32_t>(a[i] ^ b[i]);
-  return differ == 0;
-}
-
-}  // namespace
-
 uint64_t StateHashCache::Take(Engine& engine, const SharedStateHash& shared) {
   StateHasher h;
   const Time& t = engine.GetTime();
@@ -448,22 +443,18 @@ uint64_t StateHashCache::Take(Engine& engine, const SharedStateHash& shared) {
   }
 
   // The components' values: in-place bytes, then texts and lists of numbers, then typed copies.
-  for (uint32_t i = 0; i < components_.size(); ++i) {
-    const ComponentEntry& ce = components_[i];
-    const auto* live = reinterpret_cast<const unsigned char*>(ce.component);
-    const unsigned char* copy = shadow_.data() + ce.shadow;
-    bool same = !all;
-    for (const Run& r : ce.plan->runs) {
-      same = same && SameBytes(live + r.offset, copy, r.length);
-      copy += r.length;
+  // The words go by in one loop with no branch per component, which a run of components of
+  // different types kept mispredicting; a word that differs finds its component.
+  if (!all) {
+    const size_t count = words_.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (__builtin_expect(Load8(words_[i].at) == words_[i].value, 1)) continue;
+      const auto next = std::upper_bound(firstWord_.begin(), firstWord_.end(), static_cast<uint32_t>(i));
+      const auto c = static_cast<uint32_t>(next - firstWord_.begin() - 1);
+      for (uint32_t k = firstWord_[c]; k < *next; ++k) words_[k].value = Load8(words_[k].at);
+      ComponentChanged(c);
+      i = *next - 1;
     }
-    if (same) continue;
-    unsigned char* to = shadow_.data() + ce.shadow;
-    for (const Run& r : ce.plan->runs) {
-      std::memcpy(to, live + r.offset, r.length);
-      to += r.length;
-    }
-    ComponentChanged(i);
   }
   for (TextEntry& te : texts_) {
     const std::string_view now = te.field->bytes(components_[te.component].component);
@@ -519,6 +510,13 @@ uint64_t StateHashCache::Take(Engine& engine, const SharedStateHash& shared) {
   activation_ = engine.ActivationVersion();
   built_ = true;
   return h.Value();
+}
+
+bool StateHashCache::ObjectHash(const GameObject& object, uint64_t& out) const {
+  auto it = std::lower_bound(places_.begin(), places_.end(), std::make_pair(&object, uint32_t{0}));
+  if (!built_ || it == places_.end() || it->first != &object) return false;
+  out = objects_[it->second].hash;
+  return true;
 }
 
 uint64_t StateHashCache::Hash(Engine& engine, const SharedStateHash& shared) {

@@ -14,6 +14,7 @@
 namespace hedgerow {
 
 class Engine;
+class GameObject;
 
 // Receives the state of a run as entries of (owner, field, value): an owner is an object's unique
 // path or a section ("#clock", "#random", "#scene", "#store", "#remote", "#shared").
@@ -21,6 +22,12 @@ class StateSink {
  public:
   virtual ~StateSink() = default;
   virtual void Owner(const std::string& owner) = 0;
+  // An object as an owner; false passes over its own values (its children are still visited).
+  virtual bool Object(const GameObject& object, const std::string& path) {
+    (void)object;
+    Owner(path);
+    return true;
+  }
   virtual void Field(std::string_view field, const Json& value) = 0;
 };
 
@@ -42,7 +49,7 @@ using SharedStateHash = std::function<void(StateHasher&)>;
 // creation numbers rather than paths): equal states hash equal in every run and on every machine.
 //
 // Meant to be asked once a frame: it keeps each component's last hash with a copy of the bytes
-// its numbers, flags and references live in (one block per component, compared in one pass), of
+// its numbers, flags and references live in (as words, all components' compared in one pass), of
 // the characters of its texts and the items of its lists of such values (in one block of its
 // own), and hashes again only the components whose values compare different, so a value changed
 // by any means is seen. Values of other kinds (bindings, lists of structures) are compared with a
@@ -58,6 +65,10 @@ class StateHashCache {
   StateHashCache& operator=(const StateHashCache&) = delete;
 
   uint64_t Hash(Engine& engine, const SharedStateHash& shared);
+  // The hash of one object's own values and its components' as the last Hash() took them (what
+  // an object's entries in VisitState hold, references aside: they hash by their targets); false
+  // for an object it did not meet.
+  bool ObjectHash(const GameObject& object, uint64_t& out) const;
   // Takes every hash from scratch as well and throws std::logic_error, naming the frame and the
   // first object whose hash differs, when the kept one is not the same: for tests of the keeping.
   void CheckEveryHash(bool on) { check_ = on; }
@@ -68,10 +79,14 @@ class StateHashCache {
     uint32_t offset, length;  // bytes in the component
   };
   struct Plan {
-    uint64_t name = 0;                                          // the type's name, hashed
-    std::vector<Run> runs;                                      // where its in-place values and its enabled flag lie
-    uint32_t length = 0;                                        // their bytes in all
+    uint64_t name = 0;  // the type's name, hashed
+    // Where the words holding its in-place values and its enabled flag start in the component.
+    std::vector<uint32_t> words;
     std::vector<const FieldInfo*> inPlace, blocks, kept, deep;  // by how a change is seen
+  };
+  struct Word {  // a word of a component's in-place bytes, and its value when last seen
+    const unsigned char* at;
+    uint64_t value;
   };
   struct Record {  // an object's own values, compared byte for byte
     Vec3 position;
@@ -87,7 +102,6 @@ class StateHashCache {
     Component* component;
     const Plan* plan;
     uint32_t object;  // its place in objects_
-    uint32_t shadow;  // where the copy of its in-place bytes starts in shadow_
     bool dirty;
     uint64_t hash;
   };
@@ -128,7 +142,8 @@ class StateHashCache {
   std::vector<ObjectEntry> objects_;
   std::vector<std::pair<const GameObject*, uint32_t>> places_;  // objects by address, for edits
   std::vector<ComponentEntry> components_;
-  std::vector<unsigned char> shadow_;
+  std::vector<Word> words_;
+  std::vector<uint32_t> firstWord_;  // each component's first in words_, then their count
   std::vector<TextEntry> texts_;
   std::vector<char> textBytes_;
   std::vector<KeptEntry> kept_;

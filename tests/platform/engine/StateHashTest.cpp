@@ -265,6 +265,7 @@ TEST_F(StateHashTest, TwoKeptHashesSeeEveryEdit) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(edited, expected);
   edited.clear();
+  root->SetLayer(root->Layer());  // the layer it has: no edit
   EXPECT_TRUE(engine.TakeEditedObjects(&edited, edited));
   EXPECT_TRUE(edited.empty());
 }
