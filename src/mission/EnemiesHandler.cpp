@@ -16,20 +16,19 @@ void EnemiesHandler::Reflect(TypeBuilder<EnemiesHandler>& b) {
       .Op("InstantiateEnemy", &EnemiesHandler::InstantiateEnemy);
 }
 
-namespace {
-// One walk of the scene for both kinds, as it runs on every load.
-void CollectAll(GameObject* o, std::vector<EnemiesHandler*>& spawners, std::vector<LevelHandler*>& levels) {
-  if (auto* c = o->GetComponent<EnemiesHandler>()) spawners.push_back(c);
-  if (auto* c = o->GetComponent<LevelHandler>()) levels.push_back(c);
-  for (size_t i = 0; i < o->ChildCount(); ++i) CollectAll(o->Child(i), spawners, levels);
-}
-}  // namespace
-
-void EnemiesHandler::CheckSceneTotals(const std::vector<GameObject*>& roots, SceneBuilder& builder) {
-  std::vector<EnemiesHandler*> spawners;
+void EnemiesHandler::CheckSceneTotals(const std::vector<GameObject*>&, SceneBuilder& builder) {
+  // The scene's components as the builder made them, in the order of a walk of the objects (the
+  // first of a kind on each object counts), instead of a second walk of every object.
+  const TypeInfo* spawnerType = builder.FindType("EnemiesHandler");
+  const TypeInfo* levelType = builder.FindType("LevelHandler");
+  bool spawners = false;
   std::vector<LevelHandler*> levels;
-  for (GameObject* r : roots) CollectAll(r, spawners, levels);
-  if (spawners.empty()) return;
+  for (const SceneBuilder::Made& m : builder.MadeComponents()) {
+    if (m.type == spawnerType) spawners = true;
+    if (m.type == levelType && (levels.empty() || &levels.back()->Object() != &m.component->Object()))
+      levels.push_back(static_cast<LevelHandler*>(m.component));
+  }
+  if (!spawners) return;
   for (LevelHandler* lh : levels) {
     for (auto [field, totals] : {std::pair{"levelEnemies", &lh->levelEnemies},
                                  std::pair{"sniperLevelTotalEnemies", &lh->sniperLevelTotalEnemies}}) {

@@ -21,7 +21,8 @@ class Animation : public Component {
 
  public:
   std::string clip;  // the default clip; empty: the first of `clips`
-  std::vector<AnimationState> clips;
+  // Beside the component (see ObjectAllocator): a frame looks at the playing ones.
+  std::vector<AnimationState, ObjectAllocator<AnimationState>> clips;
   std::vector<AnimationEvent> events;
   bool playOnActivate = false;  // play the default clip whenever the component becomes active
   bool useUnscaledTime = false;

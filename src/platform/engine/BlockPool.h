@@ -19,19 +19,38 @@ class BlockPool {
   static void FreeObject(void* block, std::size_t size) noexcept;
 };
 
-// An allocator over the pool, for std::allocate_shared and the like.
-template <class T>
-struct PoolAllocator {
+// An allocator over the pool, for std::allocate_shared and the like; over the objects' run of it
+// (kObjects), for what a component keeps beside itself and reads every frame (an Animation's
+// clips), so that it lies among the scene's components, not wherever the heap had room while the
+// scene was read.
+template <class T, bool kObjects>
+struct BlockAllocator {
   using value_type = T;
-  PoolAllocator() = default;
   template <class U>
-  PoolAllocator(const PoolAllocator<U>&) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(BlockPool::Allocate(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) noexcept { BlockPool::Free(p, n * sizeof(T)); }
+  struct rebind {
+    using other = BlockAllocator<U, kObjects>;
+  };
+  BlockAllocator() = default;
   template <class U>
-  bool operator==(const PoolAllocator<U>&) const {
+  BlockAllocator(const BlockAllocator<U, kObjects>&) {}
+  T* allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    return static_cast<T*>(kObjects ? BlockPool::AllocateObject(bytes) : BlockPool::Allocate(bytes));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if constexpr (kObjects)
+      BlockPool::FreeObject(p, n * sizeof(T));
+    else
+      BlockPool::Free(p, n * sizeof(T));
+  }
+  template <class U>
+  bool operator==(const BlockAllocator<U, kObjects>&) const {
     return true;
   }
 };
+template <class T>
+using PoolAllocator = BlockAllocator<T, false>;
+template <class T>
+using ObjectAllocator = BlockAllocator<T, true>;
 
 }  // namespace hedgerow

@@ -241,11 +241,6 @@ void Engine::RemoveFromHookLists(Component& c) {
 
 // ---------------------------------------------------------------- objects
 
-void Engine::AttachRoot(std::unique_ptr<GameObject> object) {
-  ++structureVersion_;
-  roots_.push_back(std::move(object));
-}
-
 std::unique_ptr<GameObject> Engine::DetachFromOwner(GameObject& object) {
   auto& list = object.parent_ ? object.parent_->children_ : roots_;
   for (size_t i = 0; i < list.size(); ++i) {
@@ -337,7 +332,10 @@ GameObject* Engine::Instantiate(const TemplateRef& tmpl, const Vec3& position, c
                                 GameObject* parent) {
   std::unique_ptr<GameObject> obj;
   try {
-    obj = SceneBuilder(*this).BuildTemplate(tmpl.name);
+    SceneBuilder builder(*this);
+    builder.ReuseOnce(spawnRead_);
+    obj = builder.BuildTemplate(tmpl.name);
+    if (!spawnRead_) spawnRead_ = builder.OnceMade();  // before any scene: kept until one loads
   } catch (const ContentError& e) {
     log_.Error(e.what());
     return nullptr;
@@ -514,7 +512,9 @@ std::unique_ptr<Engine::PendingScene> Engine::PrepareScene(const std::string& na
   pending->name = name;
   pending->index = content_.SceneIndex(name);
   try {
-    pending->roots = SceneBuilder(*this).BuildScene(name);
+    SceneBuilder builder(*this);
+    pending->roots = builder.BuildScene(name);
+    pending->read = builder.OnceMade();
   } catch (const ContentError& e) {
     log_.Error(e.what());
     return nullptr;
@@ -600,6 +600,7 @@ void Engine::ActivateScene(PendingScene& pending) {
   sceneName_ = pending.name;
   sceneIndex_ = pending.index;
   time_.levelLoadGameTime = time_.gameTime;
+  spawnRead_ = std::move(pending.read);
   ++structureVersion_;
   std::vector<GameObject*> added;
   for (auto& r : pending.roots) {
@@ -607,6 +608,9 @@ void Engine::ActivateScene(PendingScene& pending) {
     roots_.push_back(std::move(r));
   }
   pending.roots.clear();
+  // Most names that differ are the roots' (thousands of placed instances): room for them at
+  // once, instead of the index growing step by step over cold nodes.
+  names_.reserve(names_.size() + added.size());
   for (GameObject* r : added) IndexSubtree(*r, true);
   ActivateObjects(added);  // one pass of Created over the whole scene before any Activated
   log_.Info("Scene \"" + sceneName_ + "\" loaded");

@@ -215,6 +215,7 @@ class Engine {
     int index = -1;
     std::vector<std::unique_ptr<GameObject>> roots;
     std::shared_ptr<AsyncLoad> async;
+    std::shared_ptr<LoadContext::OnceValues> read;  // what its build read once (the clip list)
   };
 
   // Lifecycle plumbing for GameObject and Component.
@@ -226,7 +227,6 @@ class Engine {
   void DeactivateComponent(Component& c);
   void AddToHookLists(Component& c);
   void RemoveFromHookLists(Component& c);
-  void AttachRoot(std::unique_ptr<GameObject> object);
   std::unique_ptr<GameObject> DetachFromOwner(GameObject& object);
   void IndexTag(GameObject& o, const std::string& oldTag, bool wasIndexed);
   void IndexName(GameObject& o, const std::string& oldName, bool wasIndexed);
@@ -293,6 +293,9 @@ class Engine {
 
   std::unique_ptr<PendingScene> pendingScene_;  // synchronous load asked for this frame
   std::unique_ptr<PendingScene> asyncScene_;
+  // What the running scene's build read once, reused by every spawn into it: a spawn reads no
+  // file, and the next scene's build reads them afresh.
+  std::shared_ptr<LoadContext::OnceValues> spawnRead_;
   bool inFrame_ = false;
   bool tearingDown_ = false;
   uint64_t transformClock_ = 0;  // hands out the objects' transform versions

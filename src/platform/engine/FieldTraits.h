@@ -257,37 +257,37 @@ struct FieldTraits<Binding> {
   }
 };
 
-template <class X>
-struct FieldTraits<std::vector<X>> {
+template <class X, class A>
+struct FieldTraits<std::vector<X, A>> {
   static std::string NameString() { return std::string("list of ") + FieldTraits<X>::Name(); }
   static const char* Name() {
     static const std::string n = NameString();
     return n.c_str();
   }
-  static void Read(std::vector<X>& v, const Json& j, LoadContext& c) {
-    std::vector<X> out(ReadListSize(j, c));
+  static void Read(std::vector<X, A>& v, const Json& j, LoadContext& c) {
+    std::vector<X, A> out(ReadListSize(j, c));
     for (size_t i = 0; i < out.size(); ++i) {
       PointerScope scope(c, std::to_string(i));
       FieldTraits<X>::Read(out[i], ListItem(j, i), c);
     }
     v = std::move(out);
   }
-  static void Write(const std::vector<X>& v, Json& out) {
+  static void Write(const std::vector<X, A>& v, Json& out) {
     WriteEmptyList(out);
     for (auto& x : v) FieldTraits<X>::Write(x, AppendItem(out));
   }
-  static void Hash(StateHasher& h, const std::vector<X>& v) {
+  static void Hash(StateHasher& h, const std::vector<X, A>& v) {
     h.AddWord(v.size());
     for (auto& x : v) HashValue(h, x);
   }
-  static bool Same(const std::vector<X>& a, const std::vector<X>& b) requires Comparable<X> {
+  static bool Same(const std::vector<X, A>& a, const std::vector<X, A>& b) requires Comparable<X> {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
       if (!SameValue(a[i], b[i])) return false;
     return true;
   }
   // Items held in place (numbers, vectors, references) lie in one block.
-  static std::string_view Bytes(const std::vector<X>& v) requires requires { FieldTraits<X>::kInPlace; }
+  static std::string_view Bytes(const std::vector<X, A>& v) requires requires { FieldTraits<X>::kInPlace; }
   { return {reinterpret_cast<const char*>(v.data()), v.size() * sizeof(X)}; }
 };
 

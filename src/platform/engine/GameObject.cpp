@@ -18,12 +18,14 @@ GameObject::~GameObject() {
 }
 
 void GameObject::Edited() {
-  if (editIndex_ || !engine_->editWatcher_) return;
+  // The watcher first: with none, a move need not read the index at all.
+  if (!engine_->editWatcher_ || editIndex_) return;
   engine_->edited_.push_back(this);
   editIndex_ = static_cast<uint32_t>(engine_->edited_.size());
 }
 
 void GameObject::SetLayer(int layer) {
+  if (layer == layer_) return;
   layer_ = layer;
   Edited();
 }

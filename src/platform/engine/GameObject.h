@@ -157,29 +157,31 @@ class GameObject : public Trackable {
   template <class F>
   void VisitSubtree(F&& f, bool includeInactive = true);
 
-  // What a frame reads and writes for a moving object comes first, so it shares few cache lines.
+  // What a frame reads and writes for a moving object comes first, so it shares few cache lines:
+  // a move sets the local transform, marks the object stale and may list it as edited; the physics
+  // step's look at a root reads its inner version and local transform, which lie side by side.
   Engine* engine_;
   GameObject* parent_ = nullptr;
+  uint32_t editIndex_ = 0;  // 1 + its place in the engine's list of edited objects, 0: not listed
   mutable bool worldStale_ = true;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool inScene_ = false;
-  bool destroying_ = false;
   mutable uint64_t transformVersion_;   // from the engine's clock, so no two objects' versions ever match
   mutable uint64_t parentVersion_ = 0;  // the parent's version when this object last looked
   uint64_t innerVersion_ = 0;
-  std::vector<std::unique_ptr<GameObject>> children_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1.0f};
   mutable WorldTransform world_;
+  bool destroying_ = false;
+  std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t serial_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   size_t nameSlot_ = 0, tagSlot_ = 0;  // places in the engine's name and tag indices
-  uint32_t editIndex_ = 0;             // 1 + its place in the engine's list of edited objects, 0: not listed
 };
 
 template <class F>

@@ -20,12 +20,15 @@ class HookList {
     std::size_t n = items_.size();  // components added during the pass wait for the next one
     for (std::size_t i = 0; i < n; ++i) {
       // The component some places on is asked for now: with thousands of them, a call would
-      // otherwise wait on memory for its class and its fields. (Its object is not: reading where
-      // that lies would itself wait, and some hooks never look at it.)
+      // otherwise wait on memory for its class and its fields. Its first 128 bytes, wherever the
+      // lines fall: the base's fields and a subclass's first ones, which hooks read first. (Its
+      // object is not: reading where that lies would itself wait, and some hooks never look at it.)
       if (i + kAhead < n)
         if (const Component* next = items_[i + kAhead]) {
-          __builtin_prefetch(next);
-          __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+          const char* at = reinterpret_cast<const char*>(next);
+          __builtin_prefetch(at);
+          __builtin_prefetch(at + 64);
+          __builtin_prefetch(at + 127);
         }
       if (Component* c = items_[i]) f(*c);
     }

@@ -66,18 +66,24 @@ class LoadContext {
   // this build shares what it made. One that throws is not kept.
   template <class T, class Make>
   const T& Once(const std::string& key, Make&& make) {
+    if (!once_) once_ = std::make_shared<OnceValues>();
     std::pair<std::type_index, std::string> at(typeid(T), key);
-    auto it = once_.find(at);
-    if (it == once_.end()) it = once_.emplace(std::move(at), std::make_shared<const T>(make())).first;
+    auto it = once_->find(at);
+    if (it == once_->end()) it = once_->emplace(std::move(at), std::make_shared<const T>(make())).first;
     return *static_cast<const T*>(it->second.get());
   }
+  // What Once made, for a later build that is to reuse it instead of reading those files again
+  // (objects spawned into a running scene check against what the scene's build read).
+  using OnceValues = std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>>;
+  std::shared_ptr<OnceValues> OnceMade() const { return once_; }
+  void ReuseOnce(std::shared_ptr<OnceValues> made) { once_ = std::move(made); }
 
   std::string file;     // shown in every message
   std::string pointer;  // JSON pointer of the value being read
   std::string note;     // appended to every message: which repeated item is being built
 
  private:
-  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> once_;
+  std::shared_ptr<OnceValues> once_;
 };
 
 // Keeps the JSON pointer of the loader up to date while it descends. It remembers only how long

@@ -1,6 +1,7 @@
 #include "platform/engine/SceneBuilder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Json.h"
@@ -33,7 +34,7 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildSceneFrom(const std:
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneBuilder::Build(const std::string& file, Json* own, const Json& doc) {
-  frames_.push_back({FileNumber(file), {}, false, {}, 0});
+  frames_.push_back({FileNumber(file), {}, false, {}, {}, 0});
   size_t frame = frames_.size() - 1;
   current_ = frame;
   sceneFrame_ = frame;
@@ -54,6 +55,7 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::Build(const std::string& 
   roots.reserve(objects.size());
   frames_[frame].roots.reserve(objects.size());
   frames_[frame].rootsByName.reserve(objects.size());
+  frames_[frame].nextOfName.reserve(objects.size());
   // Each entry's fields are read as soon as it is built, while its part of the document is still
   // in the cache, and the entry is then freed (a big scene is half a million small blocks: freed
   // cold at the end, they cost a quarter of the load). A field naming an object further on waits
@@ -63,7 +65,7 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::Build(const std::string& 
   for (size_t i = 0; i < objects.size(); ++i) {
     current_ = frame;
     this->file = file;
-    size_t first = roots.size(), from = pending.size();
+    size_t first = roots.size(), from = pending.size(), frames = frames_.size(), kept = keepAlive_.size();
     {
       PointerScope a(*this, "objects");
       PointerScope b(*this, std::to_string(i));
@@ -72,8 +74,12 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::Build(const std::string& 
     for (size_t r = first; r < roots.size(); ++r) frames_[frame].roots.push_back(roots[r].get());
     if (!early) continue;
     early = ReadEarly(pending, from);
-    // Nothing points into a read entry any more (only template documents and filled copies do).
-    if (own && pending.size() == from) (*own)["objects"][i] = nullptr;
+    if (pending.size() != from) continue;
+    // Nothing points into a read entry any more, nor into the frames, template documents and
+    // filled copies it was built from: freed now, while they are still in the cache.
+    frames_.resize(frames);
+    keepAlive_.resize(kept);
+    if (own) (*own)["objects"][i] = nullptr;
   }
   ApplyFields(pending);
   sceneFrame_ = kNoScene;
@@ -320,7 +326,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildTemplateObject(const std::string&
   std::string savedFile = this->file, savedPointer = pointer;
   auto known = templateFiles_.find(name);
   if (known == templateFiles_.end()) known = templateFiles_.emplace(name, FileNumber(content.TemplateFile(name))).first;
-  frames_.push_back({known->second, {}, true, {}, 0});
+  frames_.push_back({known->second, {}, true, {}, {}, 0});
   size_t frame = frames_.size() - 1;
   current_ = frame;
   this->file = files_[frames_[frame].file];
@@ -457,6 +463,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject*
       }
       if (!type->factory) Fail("component type \"" + typeName + "\" cannot be created from content");
       Component* c = o.AddComponent(*type);
+      made_.push_back({c, type});
       Place here = Here();
       NoteSource(c, here);
       if (cj.contains("enabled")) {
@@ -592,13 +599,17 @@ GameObject* SceneBuilder::ResolveObject(const std::string& path) {
 GameObject* SceneBuilder::ResolveInScene(Frame& f, const std::string& path) {
   if (path.empty()) Fail("\"@\" alone names no object in a scene");
   size_t slash = path.find('/');
-  std::string first = path.substr(0, slash);
-  for (; f.indexed < f.roots.size(); ++f.indexed)
-    f.rootsByName[f.roots[f.indexed]->name_].push_back(f.roots[f.indexed]);
-  if (auto it = f.rootsByName.find(first); it != f.rootsByName.end())
-    for (GameObject* root : it->second) {
-      if (slash == std::string::npos) return root;
-      if (GameObject* o = root->FindChild(path.substr(slash + 1))) return o;
+  constexpr uint32_t kNone = UINT32_MAX;
+  for (; f.indexed < f.roots.size(); ++f.indexed) {
+    auto r = static_cast<uint32_t>(f.indexed);
+    f.nextOfName.push_back(kNone);
+    auto [it, added] = f.rootsByName.try_emplace(f.roots[r]->name_, r, r);
+    if (!added) f.nextOfName[std::exchange(it->second.second, r)] = r;
+  }
+  if (auto it = f.rootsByName.find(std::string_view(path).substr(0, slash)); it != f.rootsByName.end())
+    for (uint32_t r = it->second.first; r != kNone; r = f.nextOfName[r]) {
+      if (slash == std::string::npos) return f.roots[r];
+      if (GameObject* o = f.roots[r]->FindChild(path.substr(slash + 1))) return o;
     }
   if (readingEarly_ && &f == &frames_[sceneFrame_]) throw NotBuiltYet{};
   Fail("no object \"@" + path + "\" in the scene");

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -60,6 +61,13 @@ class SceneBuilder : public LoadContext {
   void LeaveSceneReferencesUnset() { leaveSceneReferences_ = true; }
   // The file and pointer of a built object or component (none for one this builder did not make).
   std::optional<Source> SourceOf(const void* objectOrComponent) const;
+  // The components this builder made, in the order made (an object's before its children's), with
+  // their types: a scene check looks through these instead of walking every object again.
+  struct Made {
+    Component* component;
+    const TypeInfo* type;
+  };
+  const std::vector<Made>& MadeComponents() const { return made_; }
   // Fails naming where the component (and, below it, the field at subPointer) was written.
   [[noreturn]] void FailAt(const Component* component, const std::string& subPointer, const std::string& what);
 
@@ -76,8 +84,10 @@ class SceneBuilder : public LoadContext {
     uint32_t file;                   // in files_
     std::vector<GameObject*> roots;  // scene roots, or the template root alone
     bool isTemplate = false;
-    // Scene roots by name, in scene order, so a reference does not scan every root.
-    std::unordered_map<std::string, std::vector<GameObject*>> rootsByName;
+    // Scene roots by name, so a reference does not scan every root: the first and last root of
+    // each name (the key is that root's name), and for every root the next of its name, in scene order.
+    std::unordered_map<std::string_view, std::pair<uint32_t, uint32_t>> rootsByName;
+    std::vector<uint32_t> nextOfName;
     size_t indexed = 0;  // roots already in rootsByName
   };
   struct PendingFields {
@@ -152,6 +162,7 @@ class SceneBuilder : public LoadContext {
   mutable std::vector<std::pair<const void*, Place>> sources_;
   mutable bool sourcesSorted_ = true;
   std::unordered_map<std::string, uint32_t> templateFiles_;  // template name -> its file's number
+  std::vector<Made> made_;
 };
 
 }  // namespace hedgerow

@@ -27,6 +27,20 @@ enum class PathLoop { None = 0, Loop = 1, PingPong = 2 };
 // reaching the first waypoint); PingPong turns round without reporting the end waypoint twice.
 // Later passes begin at the route's end, not at `startPoint`. `reverse` is read when a move starts.
 class PathMover : public Component {
+  enum class Phase { Idle, Approach, OnPath };
+
+  // First, beside the base's fields: every frame reads the phase and the pause, a moving one the rest.
+  Phase phase_ = Phase::Idle;
+  bool announce_ = false;  // stop_ was reached but not yet reported
+  bool paused_ = false;
+  bool timedPause_ = false;
+  int stop_ = 0;  // the stop last reached (or started from)
+  int dir_ = 1;
+  float along_ = 0.0f;  // distance travelled from stop_ towards the next stop
+  int current_ = -1;
+  double pauseLeft_ = 0.0;
+  uint64_t generation_ = 0;  // bumped by every start and stop, so an event's restart is noticed
+
  public:
   Ref<WaypointPath> path;
   float speed = 5.0f;
@@ -66,8 +80,6 @@ class PathMover : public Component {
   void AddEndListener(std::function<void()> listener);
 
  private:
-  enum class Phase { Idle, Approach, OnPath };
-
   // Stops along the route: the waypoints in order, plus waypoint 0 again at the end of a closed one.
   int StopCount(const WaypointPath::View& route) const;
   void Advance(double dt);
@@ -77,16 +89,6 @@ class PathMover : public Component {
   void Place(const WaypointPath& p);
   void Face(const Vec3& direction);
 
-  Phase phase_ = Phase::Idle;
-  int stop_ = 0;  // the stop last reached (or started from)
-  int dir_ = 1;
-  float along_ = 0.0f;     // distance travelled from stop_ towards the next stop
-  bool announce_ = false;  // stop_ was reached but not yet reported
-  bool paused_ = false;
-  bool timedPause_ = false;
-  double pauseLeft_ = 0.0;
-  int current_ = -1;
-  uint64_t generation_ = 0;  // bumped by every start and stop, so an event's restart is noticed
   std::vector<std::function<void(int)>> waypointListeners_;
   std::vector<std::function<void()>> endListeners_;
 };

@@ -144,10 +144,10 @@ void PhysicsWorld::Remove(Rigidbody& b) {
 
 bool PhysicsWorld::Attachment::Dynamic() const { return body && !body->isKinematic; }
 
-PhysicsWorld::Attachment PhysicsWorld::AttachmentOf(Collider& c) const {
+PhysicsWorld::Attachment PhysicsWorld::AttachmentOf(Collider& c, const std::vector<const GameObject*>* holders) const {
   uint64_t structure = engine_.StructureVersion();
   if (c.attachStructure_ != structure || c.attachMembers_ != members_) {
-    Attachment at = FindAttachment(c);
+    Attachment at = !holders || UnderHolder(c, *holders) ? FindAttachment(c) : Attachment{};
     c.attachBody_ = at.body;
     c.attachMover_ = at.mover;
     c.attachObject_ = at.object;
@@ -155,6 +155,12 @@ PhysicsWorld::Attachment PhysicsWorld::AttachmentOf(Collider& c) const {
     c.attachMembers_ = members_;
   }
   return {c.attachBody_, c.attachMover_, c.attachObject_};
+}
+
+bool PhysicsWorld::UnderHolder(const Collider& c, const std::vector<const GameObject*>& holders) {
+  for (const GameObject* o = &c.Object(); o; o = o->Parent())
+    if (std::binary_search(holders.begin(), holders.end(), o)) return true;
+  return false;
 }
 
 PhysicsWorld::Attachment PhysicsWorld::FindAttachment(const Collider& c) {
@@ -368,13 +374,20 @@ void PhysicsWorld::BuildEntries() {
   entryBounds_.clear();
   moving_.clear();
   statics_.clear();
+  // A collider moves with a body or mover only when one of the objects from its own up to its
+  // root holds one in the world; for the others (most, after a load) no component is looked at.
+  holders_.clear();
+  for (Rigidbody* b : bodies_) holders_.push_back(&b->Object());
+  for (Collider* c : colliders_)
+    if (dynamic_cast<const CharacterMover*>(c)) holders_.push_back(&c->Object());
+  std::sort(holders_.begin(), holders_.end());
   for (Collider* c : colliders_) {
     const Shape& s = c->WorldShape();
     const Bounds& b = c->WorldBounds();
     Entry e;
     e.collider = c;
     e.id = c->id_;
-    e.at = AttachmentOf(*c);
+    e.at = AttachmentOf(*c, &holders_);
     e.shape = &s;
     e.bounds = b;
     e.trigger = c->IsTrigger();

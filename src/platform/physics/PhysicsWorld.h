@@ -200,7 +200,10 @@ class PhysicsWorld : public EngineSystem {
   // Adds `by` to the pair count of every collider in pairs_.
   void CountPairs(int by);
 
-  Attachment AttachmentOf(Collider& c) const;
+  // With `holders` (the objects of the bodies and movers in the world, sorted), a collider none
+  // of whose objects up to its root is among them is static at once.
+  Attachment AttachmentOf(Collider& c, const std::vector<const GameObject*>* holders = nullptr) const;
+  static bool UnderHolder(const Collider& c, const std::vector<const GameObject*>& holders);
   static Attachment FindAttachment(const Collider& c);
   static Vec3 VelocityOf(const Attachment& at);
   bool Accepts(const Collider& c, uint32_t layerMask, TriggerQuery triggers) const;
@@ -279,6 +282,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<size_t> gathered_;
   std::vector<uint32_t> candidates_;
   std::vector<std::pair<uint64_t, size_t>> order_;
+  std::vector<const GameObject*> holders_;
   std::vector<size_t> ownStart_, ownList_;
   std::vector<std::pair<PairKey, PairState>> current_;
   std::vector<Event> events_;
