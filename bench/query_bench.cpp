@@ -36,7 +36,7 @@ struct Scene {
       for (float y : {1.2f, 2.0f}) {
         hedgerow::GameObject* part = engine.CreateObject("Part", root);
         part->SetLocalPosition({0.0f, y, 0.0f});
-        part->AddComponent<hedgerow::BoxCollider>()->size = Vec3(0.5f);
+        part->AddComponent<hedgerow::BoxCollider>()->SetSize(Vec3(0.5f));
       }
     }
     for (int i = 0; i < 64; ++i) origins.push_back({at(rng), 1.2f, at(rng)});

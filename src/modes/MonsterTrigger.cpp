@@ -66,7 +66,7 @@ void MonsterTrigger::SpawnZombies() {
 void MonsterTrigger::RetireCover() {
   Engine& engine = GetEngine();
   for (BoxCollider* box : Object().GetComponents<BoxCollider>())
-    if (box->isTrigger) engine.Destroy(box);
+    if (box->IsTrigger()) engine.Destroy(box);
   if (auto* marker = Object().GetComponent<MinimapMarker>()) engine.Destroy(marker);
 }
 

@@ -24,8 +24,8 @@ class BulletMover : public ShotScene {
     body->isKinematic = true;
     body->useGravity = false;
     auto* trigger = o->AddComponent<SphereCollider>();
-    trigger->radius = 0.1f;
-    trigger->isTrigger = true;
+    trigger->SetRadius(0.1f);
+    trigger->SetTrigger(true);
     auto* bullet = o->AddComponent<Bullet>();
     bullet->deathSound = AudioClip{"bulletdeath"};
     bullet->blood = TemplateRef{"Blood"};

@@ -81,7 +81,7 @@ TEST_F(PlayerArmour, DamageRelayPassesItsHitsThroughTheArmour) {
   player->armorBaseHealth = 50.0f;
   GameObject* shield = engine.CreateObject("HitBox", &player->Object());
   shield->SetLocalPosition({0, 0, 0.9f});  // in front of the capsule, towards the gunman
-  shield->AddComponent<BoxCollider>()->size = {1, 2, 0.2f};
+  shield->AddComponent<BoxCollider>()->SetSize({1, 2, 0.2f});
   auto* relay = shield->AddComponent<DamageRelay>();
   NPCAttack* gun = MakeGunman("Gunman", {0, 1, 10}, 20.0f);
   Begin();
@@ -145,10 +145,10 @@ TEST_F(PickButton, ShownWhileAUsableItemIsInFrontOfThePlayer) {
   GameObject* kit = engine.CreateObject("Medkit");
   kit->SetTag("Usable");
   kit->SetPosition({0, kEye, 1.5f});
-  kit->AddComponent<SphereCollider>()->radius = 0.3f;
+  kit->AddComponent<SphereCollider>()->SetRadius(0.3f);
   GameObject* crate = engine.CreateObject("Crate");
   crate->SetPosition({1.5f, kEye, 0});
-  crate->AddComponent<SphereCollider>()->radius = 0.3f;
+  crate->AddComponent<SphereCollider>()->SetRadius(0.3f);
   pickButton->SetActive(false);
   Begin();
   EXPECT_TRUE(pickButton->ActiveSelf());

@@ -151,7 +151,7 @@ class ShotScene : public ::testing::Test {
     o->SetTag(tag);
     o->SetLayer(layer);
     o->SetLocalPosition(at);
-    o->AddComponent<BoxCollider>()->size = size;
+    o->AddComponent<BoxCollider>()->SetSize(size);
     return o;
   }
 

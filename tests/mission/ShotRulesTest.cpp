@@ -77,7 +77,7 @@ TEST_F(ShotRules, LastSoldierIsKilledByTheVisibleBulletTheShotSends) {
   GameObject* shell = engine.CreateObject("VisibleBullet");
   shell->SetActive(false);
   auto* bullet = shell->AddComponent<BulletMover>();
-  shell->AddComponent<SphereCollider>()->isTrigger = true;
+  shell->AddComponent<SphereCollider>()->SetTrigger(true);
   shell->AddComponent<Rigidbody>()->isKinematic = true;
   Begin();
   Constants::totalEnemies = 5;

@@ -51,7 +51,7 @@ class CoinTest : public ModesTest {
     GameObject* toucher = engine.CreateObject("Toucher");
     toucher->SetTag(tag);
     toucher->SetPosition(At("Coin")->Position());
-    toucher->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    toucher->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
     Frames(2);
   }
   bool Shown(const char* text) const { return At(std::string("HUD/") + text)->ActiveSelf(); }

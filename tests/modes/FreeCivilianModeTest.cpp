@@ -91,7 +91,7 @@ class FreeCivilianModeTest : public ModesTest {
     bike->SetPosition(civilian.Object().Position() - ahead * 4.0f);
     bike->SetRotation(LookRotation(ahead));
     bike->AddComponent<Rigidbody>();
-    bike->AddComponent<BoxCollider>()->size = {0.8f, 1.2f, 2.0f};
+    bike->AddComponent<BoxCollider>()->SetSize({0.8f, 1.2f, 2.0f});
     bike->AddComponent<BikeController>()->throttle = 1.0f;
     ASSERT_TRUE(bike->CompareTag("Bike"));
     for (int i = 0; i < 150 && !civilian.once; ++i) Frames(1);

@@ -149,7 +149,7 @@ TEST_F(FreeZombieModeTest, TheLoopKeepsTryingUntilAThirdPointComesIn) {
   GameObject* late = engine.CreateObject("Late", At("Points"));
   late->SetTag("ZombieSpawnPoint");
   late->SetPosition({-10, 0, 10});
-  late->AddComponent<BoxCollider>()->isTrigger = true;
+  late->AddComponent<BoxCollider>()->SetTrigger(true);
   Frames(4);  // one spawn decided per frame
   EXPECT_EQ(Detector()->zombiesSpawnPointList.size(), 3u);
   EXPECT_EQ(Handler()->zombiesSpawned, 3);

@@ -321,7 +321,7 @@ TEST_F(PlayerWeaponsTest, AutoFireShootsWithTheWeaponInHandAtWhatTheCrosshairRes
     GameObject* target = engine.CreateObject("Target");
     target->SetTag("Flesh");
     target->SetPosition(Vec3(0.0f, 1.0f, 10.0f));  // straight ahead of the camera, whatever its height
-    target->AddComponent<BoxCollider>()->size = Vec3(4.0f);
+    target->AddComponent<BoxCollider>()->SetSize(Vec3(4.0f));
     player->autoFire = c.autoFire;
     Settle();
     ASSERT_EQ(weapons->currentWeapon, 1);

@@ -62,7 +62,7 @@ void CharacterWalker::Frame() {
 
   auto* mover = GetComponent<CharacterMover>();
   if (mover) {
-    mover->height = prone ? proneHeight : crouched ? crouchHeight : standHeight;
+    mover->SetHeight(prone ? proneHeight : crouched ? crouchHeight : standHeight);
     if (grounded && in.jumpPress && !crouched && !prone) verticalSpeed_ = jumpSpeed;
     verticalSpeed_ -= gravity * static_cast<float>(dt);
     Vec3 motion = (horizontal + Vec3(0, verticalSpeed_, 0)) * static_cast<float>(dt);

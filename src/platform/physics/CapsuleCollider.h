@@ -7,20 +7,26 @@ namespace hedgerow {
 // included, and never less than the diameter.
 class CapsuleCollider : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;
+  float Radius() const { return radius_; }
+  void SetRadius(float radius) { Set(radius_, radius); }
+  float Height() const { return height_; }
+  void SetHeight(float height) { Set(height_, height); }
+  int Direction() const { return direction_; }
+  void SetDirection(int direction) { Set(direction_, direction); }
 
   Shape MakeWorldShape() const override;
-  ShapeInputs Inputs() const override { return {center, Vec3(0.0f), radius, height, direction}; }
-  std::span<const std::byte> ShapeBytes() const override { return BytesUpTo(&direction + 1); }
 
   static void Reflect(TypeBuilder<CapsuleCollider>& b) {
     b.Base<Collider>()
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
+        .Field("radius", &CapsuleCollider::radius_)
+        .Field("height", &CapsuleCollider::height_)
+        .Field("direction", &CapsuleCollider::direction_);
   }
+
+ private:
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+  int direction_ = 1;
 };
 
 }  // namespace hedgerow

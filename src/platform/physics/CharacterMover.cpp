@@ -24,9 +24,9 @@ uint32_t Side(const Vec3& normal) {
 Shape CharacterMover::MakeWorldShape() const {
   const GameObject& o = Object();
   Vec3 s = glm::abs(o.LossyScale());
-  float r = radius * std::max(s.x, s.z);
-  float halfCore = std::max(height * s.y, 2.0f * r) * 0.5f - r;
-  Vec3 c = o.TransformPoint(center);
+  float r = radius_ * std::max(s.x, s.z);
+  float halfCore = std::max(height_ * s.y, 2.0f * r) * 0.5f - r;
+  Vec3 c = o.TransformPoint(center_);
   return Shape::Capsule(c - Vec3(0.0f, halfCore, 0.0f), c + Vec3(0.0f, halfCore, 0.0f), r);
 }
 

@@ -25,8 +25,10 @@ enum : uint32_t {
 // moves it down. Lives as long as its object (one scene).
 class CharacterMover : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2.0f;
+  float Radius() const { return radius_; }
+  void SetRadius(float radius) { Set(radius_, radius); }
+  float Height() const { return height_; }
+  void SetHeight(float height) { Set(height_, height); }
   float skinWidth = 0.08f;  // a gap this small under the capsule still counts as standing
 
   // Moves by `motion` (world space) as far as it fits; returns the Collided flags.
@@ -38,14 +40,12 @@ class CharacterMover : public Collider {
   Vec3 Velocity() const { return velocity_; }
 
   Shape MakeWorldShape() const override;
-  ShapeInputs Inputs() const override { return {center, Vec3(0.0f), radius, height}; }
-  std::span<const std::byte> ShapeBytes() const override { return BytesUpTo(&height + 1); }
   bool IsTrigger() const override { return false; }
 
   static void Reflect(TypeBuilder<CharacterMover>& b) {
-    b.Field("center", &CharacterMover::center)
-        .Field("radius", &CharacterMover::radius)
-        .Field("height", &CharacterMover::height)
+    b.Field("center", &CharacterMover::center_)
+        .Field("radius", &CharacterMover::radius_)
+        .Field("height", &CharacterMover::height_)
         .Field("skinWidth", &CharacterMover::skinWidth);
   }
 
@@ -54,6 +54,8 @@ class CharacterMover : public Collider {
   uint32_t PushOut(PhysicsWorld& world);
   bool Supported(const PhysicsWorld& world);
 
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
   bool grounded_ = false;
   std::vector<Collider*> near_;  // kept between moves, so a steady move allocates nothing
   uint32_t flags_ = Collided::None;

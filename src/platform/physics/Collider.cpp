@@ -38,14 +38,18 @@ bool Collider::OverlapsSphere(const Vec3& sphereCenter, float radius) const {
 
 const Shape& Collider::WorldShape() const {
   uint64_t version = Object().TransformVersion();
-  ShapeInputs inputs = Inputs();
-  if (version != shapeVersion_ || !(inputs == shapeInputs_)) {
+  if (version != shapeVersion_ || shapeEdits_ != shapeEditsMade_) {
     shape_ = MakeWorldShape();
     bounds_ = shape_.GetBounds();
-    shapeInputs_ = inputs;
+    shapeEditsMade_ = shapeEdits_;
     shapeVersion_ = version;
   }
   return shape_;
+}
+
+void Collider::ShapeEdited() {
+  ++shapeEdits_;
+  if (world_) world_->ShapeEdited(*this);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {

@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 
 #include "platform/engine/Component.h"
 #include "platform/physics/Bounds.h"
@@ -27,9 +26,13 @@ class Collider : public Component {
   void Destroyed() override;
 
   // The shape in world space, kept until the object's world transform or the shape's own fields
-  // change (the transform's version tells the first, the fields are compared).
+  // change (the transform's version tells the first, the setters the second).
   const Shape& WorldShape() const;
-  virtual bool IsTrigger() const { return isTrigger; }
+  virtual bool IsTrigger() const { return isTrigger_; }
+  void SetTrigger(bool trigger) { Set(isTrigger_, trigger); }
+  // Offset of the shape in the object's local space.
+  const Vec3& Center() const { return center_; }
+  void SetCenter(const Vec3& center) { Set(center_, center); }
   const Bounds& WorldBounds() const {
     WorldShape();
     return bounds_;
@@ -46,29 +49,23 @@ class Collider : public Component {
   bool InWorld() const { return world_ != nullptr; }
 
   static void Reflect(TypeBuilder<Collider>& b) {
-    b.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+    b.Field("isTrigger", &Collider::isTrigger_).Field("center", &Collider::center_);
   }
 
  protected:
-  // What a subclass makes its world shape from besides the transform.
-  struct ShapeInputs {
-    Vec3 center{0.0f};
-    Vec3 size{0.0f};
-    float radius = 0.0f;
-    float height = 0.0f;
-    int direction = 0;
-    bool operator==(const ShapeInputs&) const = default;
-  };
-  virtual ShapeInputs Inputs() const = 0;
   virtual Shape MakeWorldShape() const = 0;
-  // The bytes from `center` up to `end`, which a subclass puts just past its last shape field:
-  // all that Inputs() and IsTrigger() read of a static collider lies there, so the world compares
-  // those bytes with a copy every step rather than ask for them (see PhysicsWorld::WatchStatics).
-  virtual std::span<const std::byte> ShapeBytes() const = 0;
-  std::span<const std::byte> BytesUpTo(const void* end) const {
-    auto* from = reinterpret_cast<const std::byte*>(&center);
-    return {from, static_cast<size_t>(static_cast<const std::byte*>(end) - from)};
+  // Every shape field and the trigger flag change through here, so that the kept shape and the
+  // world's place for a static collider are redone then and never looked for. Content sets the
+  // fields directly, before the collider first joins the world.
+  template <class T>
+  void Set(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    ShapeEdited();
   }
+
+  Vec3 center_{0.0f};
+  bool isTrigger_ = false;  // a volume that reports overlaps instead of stopping things
 
  private:
   friend class PhysicsWorld;
@@ -84,15 +81,14 @@ class Collider : public Component {
   uint64_t attachStructure_ = 0;
   uint64_t attachMembers_ = 0;
   bool looseBin_ = false;  // its root has moved: the world follows it loosely (PhysicsWorld::Entry)
+  uint32_t editSlot_ = 0;  // 1 + its place in the world's list of edited colliders; 0: not listed
+  uint32_t shapeEdits_ = 0;
+  mutable uint32_t shapeEditsMade_ = 0;  // the edits the kept shape was made after
+  mutable uint64_t shapeVersion_ = 0;    // the object's transform version the shape was made at
   mutable Shape shape_;
   mutable Bounds bounds_;
-  mutable ShapeInputs shapeInputs_;
-  mutable uint64_t shapeVersion_ = 0;  // the object's transform version the shape was made at
 
- public:
-  // Last, so that a subclass's shape fields follow them in memory (see ShapeBytes).
-  Vec3 center{0.0f};       // offset of the shape in the object's local space
-  bool isTrigger = false;  // a volume that reports overlaps instead of stopping things
+  void ShapeEdited();
 };
 
 }  // namespace hedgerow

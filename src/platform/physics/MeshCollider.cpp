@@ -6,7 +6,7 @@ namespace hedgerow {
 
 Shape MeshCollider::MakeWorldShape() const {
   const GameObject& o = Object();
-  return Shape::Box(o.TransformPoint(center), o.Rotation(), size * 0.5f * glm::abs(o.LossyScale()));
+  return Shape::Box(o.TransformPoint(center_), o.Rotation(), size_ * 0.5f * glm::abs(o.LossyScale()));
 }
 
 }  // namespace hedgerow

@@ -8,13 +8,15 @@ namespace hedgerow {
 // A class of its own so that code looking for a box collider does not find it.
 class MeshCollider : public Collider {
  public:
-  Vec3 size{1.0f};
+  const Vec3& Size() const { return size_; }
+  void SetSize(const Vec3& size) { Set(size_, size); }
 
   Shape MakeWorldShape() const override;
-  ShapeInputs Inputs() const override { return {center, size}; }
-  std::span<const std::byte> ShapeBytes() const override { return BytesUpTo(&size + 1); }
 
-  static void Reflect(TypeBuilder<MeshCollider>& b) { b.Base<Collider>().Field("size", &MeshCollider::size); }
+  static void Reflect(TypeBuilder<MeshCollider>& b) { b.Base<Collider>().Field("size", &MeshCollider::size_); }
+
+ private:
+  Vec3 size_{1.0f};
 };
 
 }  // namespace hedgerow

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
@@ -83,6 +82,8 @@ void PhysicsWorld::Remove(Collider& c) {
   if (c.world_ != this) return;
   // A hole, closed when the list is next read: unloading a scene takes every collider out.
   colliders_[c.slot_] = nullptr;
+  if (c.editSlot_) edited_[c.editSlot_ - 1] = nullptr;
+  c.editSlot_ = 0;
   ++holes_;
   ++members_;
   if (c.paired_ != 0) {
@@ -103,6 +104,12 @@ void PhysicsWorld::Remove(Collider& c) {
   c.paired_ = 0;
   c.world_ = nullptr;
   c.id_ = 0;
+}
+
+void PhysicsWorld::ShapeEdited(Collider& c) {
+  if (c.editSlot_) return;
+  edited_.push_back(&c);
+  c.editSlot_ = static_cast<uint32_t>(edited_.size());
 }
 
 void PhysicsWorld::CloseHoles() const {
@@ -332,18 +339,6 @@ uint32_t BucketOf(int cx, int cz, uint32_t mask) {
   return (h ^ (h >> 15)) & mask;
 }
 
-// The compare of a static's shape bytes (16 to 32 of them) as four overlapping words: memcmp's
-// call and a loop over the bytes cost more than the compare itself.
-uint64_t Word(const std::byte* p) {
-  uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-bool SameBytes(const std::byte* a, const std::byte* b, size_t n) {
-  return ((Word(a) ^ Word(b)) | (Word(a + 8) ^ Word(b + 8)) | (Word(a + n - 16) ^ Word(b + n - 16)) |
-          (Word(a + n - 8) ^ Word(b + n - 8))) == 0;
-}
-
 // How far from `p` the shape reaches: the ball it stays within while it turns about p.
 float Reach(const Shape& s, const Vec3& p) {
   if (s.kind == Shape::Kind::Rounded) return std::max(glm::length(s.a - p), glm::length(s.b - p)) + s.radius;
@@ -370,6 +365,10 @@ void PhysicsWorld::BuildEntries() {
   }
   entriesMembers_ = members_;
   entriesStructure_ = engine_.StructureVersion();
+  // Every entry takes up its shape afresh.
+  for (Collider* c : edited_)
+    if (c) c->editSlot_ = 0;
+  edited_.clear();
   entries_.clear();
   entryBounds_.clear();
   moving_.clear();
@@ -441,9 +440,7 @@ void PhysicsWorld::BuildEntries() {
     ++w.count;
     w.loose = w.loose || entries_[i].collider->looseBin_;
     entries_[i].watch = static_cast<uint32_t>(watches_.size() - 1);
-    entries_[i].slot = static_cast<uint32_t>(k);
   }
-  shapeBytes_.assign(statics_.size(), ShapeCopy{});
   for (RootWatch& w : watches_) PlaceWatch(w);
 }
 
@@ -456,32 +453,26 @@ void PhysicsWorld::WatchStatics() {
       PlaceWatch(w);
       continue;
     }
-    size_t from = w.first, to = from + w.count;
-    if (w.loose) {
-      Vec3 d = r.LocalPosition() - w.anchor;
-      if (!(glm::dot(d, d) <= kLooseSlack * kLooseSlack)) {
-        // Wandered off: the same boxes about the root's new place.
-        w.anchor = r.LocalPosition();
-        w.turn = r.LocalRotation();
-        for (size_t k = from; k < to; ++k) {
-          size_t i = statics_[k];
-          SetBox(i, {w.anchor - Vec3(entries_[i].reach), w.anchor + Vec3(entries_[i].reach)});
-        }
-      }
-    }
-    for (size_t k = from; k < to; ++k) {
-      // The trigger flag is among the bytes; equal bytes make equal inputs.
-      const ShapeCopy& f = shapeBytes_[k];
-      if (f.at) {
-        if (!SameBytes(f.at, f.bytes, f.size)) Place(statics_[k]);
-        continue;
-      }
-      Entry& e = entries_[statics_[k]];
-      // A static collider is never a mover (a mover moves with itself), so its own flag tells.
-      e.trigger = e.collider->isTrigger;
-      if (!(e.collider->Inputs() == e.inputs)) Place(statics_[k]);
+    if (!w.loose) continue;
+    Vec3 d = r.LocalPosition() - w.anchor;
+    if (glm::dot(d, d) <= kLooseSlack * kLooseSlack) continue;
+    // Wandered off: the same boxes about the root's new place.
+    w.anchor = r.LocalPosition();
+    w.turn = r.LocalRotation();
+    for (size_t k = w.first; k < w.first + w.count; ++k) {
+      size_t i = statics_[k];
+      SetBox(i, {w.anchor - Vec3(entries_[i].reach), w.anchor + Vec3(entries_[i].reach)});
     }
   }
+  // After the roots, so that a loose box is worked out about the anchor its root is near.
+  for (Collider* c : edited_) {
+    if (!c) continue;
+    c->editSlot_ = 0;
+    // Entries are current here (the caller checked), so a collider's slot is its entry's place.
+    if (c->slot_ < entries_.size() && entries_[c->slot_].collider == c && !entries_[c->slot_].at.Moving())
+      Place(c->slot_);
+  }
+  edited_.clear();
 }
 
 void PhysicsWorld::PlaceWatch(RootWatch& w) {
@@ -506,13 +497,7 @@ void PhysicsWorld::Place(size_t index) {
   e.bounds = c.WorldBounds();
   e.fresh = step_;
   entryBounds_[index] = e.bounds;
-  e.inputs = c.Inputs();
-  e.trigger = c.isTrigger;
-  ShapeCopy& f = shapeBytes_[e.slot];
-  std::span<const std::byte> bytes = c.ShapeBytes();
-  f.at = bytes.size() >= 16 && bytes.size() <= kShapeBytes ? bytes.data() : nullptr;
-  f.size = static_cast<uint32_t>(bytes.size());
-  if (f.at) std::memcpy(f.bytes, f.at, f.size);
+  e.trigger = c.IsTrigger();
   if (!w.loose) return SetBox(index, e.bounds.Expanded(kBoundsSlack));
   // The ball the shape turns within about the root where it is now, grown by how far the root
   // may be from the anchor, with room for rounding. It stays that size while the watch stands.

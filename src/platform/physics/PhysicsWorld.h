@@ -121,10 +121,8 @@ class PhysicsWorld : public EngineSystem {
   };
   struct Entry {
     Collider* collider = nullptr;
-    Collider::ShapeInputs inputs;  // static: the shape's fields it was placed with
     bool trigger = false;
     uint32_t watch = 0;  // static: its root's watch
-    uint32_t slot = 0;   // static: its place in statics_ (and shapeBytes_)
     uint64_t id = 0;
     Attachment at;
     // The collider's kept world shape and bounds; no game code runs while they are read. A static
@@ -132,7 +130,8 @@ class PhysicsWorld : public EngineSystem {
     const Shape* shape = nullptr;
     Bounds bounds;
     // Static entries: where the entry sits in the grid. `box` holds the collider's world bounds
-    // while its root's watch stands (see RootWatch) and its shape's fields stay the same.
+    // while its root's watch stands (see RootWatch) and its shape's fields stay the same (a setter
+    // lists the collider in edited_).
     float reach = 0.0f;  // loose: the half size of its box about the root's anchor
     bool placed = false;
     Bounds box;
@@ -155,16 +154,6 @@ class PhysicsWorld : public EngineSystem {
     bool loose = false;
     bool placed = false;
     uint32_t first = 0, count = 0;  // its entries in statics_
-  };
-  // A static entry's shape bytes (Collider::ShapeBytes) as it was last placed with them, kept in
-  // the order of statics_ so that a step's check streams through them. `at` is null for a
-  // collider with fewer than 16 bytes or more than fit: its Inputs() and trigger flag are
-  // compared instead.
-  static constexpr size_t kShapeBytes = 28;  // the most any of ours has
-  struct ShapeCopy {
-    const std::byte* at = nullptr;
-    uint32_t size = 0;
-    std::byte bytes[kShapeBytes];
   };
   // One cell (or the list of the wide ones) an entry is listed in.
   struct GridLink {
@@ -195,6 +184,8 @@ class PhysicsWorld : public EngineSystem {
   void Add(Rigidbody& b);
   void Remove(Rigidbody& b);
   void FlushExits(const Collider* gone);
+  // A collider in the world had a shape field or its trigger flag set.
+  void ShapeEdited(Collider& c);
   // Takes the holes left by Remove out of colliders_.
   void CloseHoles() const;
   // Adds `by` to the pair count of every collider in pairs_.
@@ -208,7 +199,7 @@ class PhysicsWorld : public EngineSystem {
   static Vec3 VelocityOf(const Attachment& at);
   bool Accepts(const Collider& c, uint32_t layerMask, TriggerQuery triggers) const;
   void BuildEntries();
-  // Brings the statics' places up to date with their roots and fields.
+  // Brings the statics' places up to date with their roots and the edited colliders.
   void WatchStatics();
   // Takes up the shapes of a root's statics and places them again.
   void PlaceWatch(RootWatch& w);
@@ -263,7 +254,8 @@ class PhysicsWorld : public EngineSystem {
   std::vector<size_t> moving_;       // entries that move with a body or a mover
   std::vector<size_t> statics_;      // the others, those of one root side by side
   std::vector<RootWatch> watches_;   // a watch per root of statics
-  std::vector<ShapeCopy> shapeBytes_;
+  // Colliders whose shape fields were set since the last look (null: one that left since).
+  std::vector<Collider*> edited_;
   // The entries are kept while no collider or body joined or left and nothing was re-parented;
   // each step then takes up the movers' kept shapes and checks that the statics' places stand.
   uint64_t entriesMembers_ = 0, entriesStructure_ = 0;

@@ -100,7 +100,7 @@ TEST_F(Grenades, CancelledPullThrowsNothingAndAnEmptyStockCannotBePulled) {
 TEST_F(Grenades, ContactExplosiveGoesOffOnTheFirstThingItTouchesButNotItsThrower) {
   GameObject* ball = engine.CreateObject("Ball");
   ball->SetPosition({0, 1.7f, 0.8f});  // against the player's capsule
-  ball->AddComponent<SphereCollider>()->radius = 0.1f;
+  ball->AddComponent<SphereCollider>()->SetRadius(0.1f);
   auto* body = ball->AddComponent<Rigidbody>();
   body->useGravity = false;
   body->velocity = {0, 0, 8};

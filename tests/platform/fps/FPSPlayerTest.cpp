@@ -74,7 +74,7 @@ TEST_F(FpsTest, PlayerDamageGoesThroughTheRulesArmourThenHealthThenDeath) {
 TEST_F(FpsTest, DamageRelayPassesHitsToThePlayerWithoutAnAttacker) {
   MakePlayer();
   GameObject* relayObj = engine.CreateObject("HitBox", &player->Object());
-  relayObj->AddComponent<SphereCollider>()->radius = 0.6f;
+  relayObj->AddComponent<SphereCollider>()->SetRadius(0.6f);
   auto* relay = relayObj->AddComponent<DamageRelay>();
   GameObject* soldier = engine.CreateObject("Soldier");
   Frames(1);
@@ -158,7 +158,7 @@ TEST_F(FpsTest, UsePressTakesAUsablePickupInFrontAndGrabsALooseBody) {
   GameObject* kit = engine.CreateObject("Medkit");
   kit->SetTag("Usable");
   kit->SetPosition({0, 1.7f, 1.5f});
-  kit->AddComponent<BoxCollider>()->size = Vec3(0.3f);
+  kit->AddComponent<BoxCollider>()->SetSize(Vec3(0.3f));
   auto* pickup = kit->AddComponent<Pickup>();
   pickup->healthAmount = 70.0f;
   pickup->ammoAmount = 15;
@@ -178,7 +178,7 @@ TEST_F(FpsTest, UsePressTakesAUsablePickupInFrontAndGrabsALooseBody) {
   // Something in front that is not "Usable" is left alone.
   GameObject* crate = engine.CreateObject("Crate");
   crate->SetPosition({0, 1.7f, 1.5f});
-  crate->AddComponent<BoxCollider>()->size = Vec3(0.3f);
+  crate->AddComponent<BoxCollider>()->SetSize(Vec3(0.3f));
   auto* body = crate->AddComponent<Rigidbody>();
   body->useGravity = false;
   player->input.useHold = true;

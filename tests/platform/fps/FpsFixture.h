@@ -164,12 +164,12 @@ class FpsTest : public ::testing::Test {
     GameObject* torso = engine.CreateObject(name + "Torso", root);
     torso->SetTag("Flesh");
     torso->SetLocalPosition({0, 1.7f, 0});
-    torso->AddComponent<BoxCollider>()->size = {0.8f, 0.8f, 0.4f};
+    torso->AddComponent<BoxCollider>()->SetSize({0.8f, 0.8f, 0.4f});
     if (withArm) {
       GameObject* arm = engine.CreateObject(name + "Arm", root);
       arm->SetTag("Flesh");
       arm->SetLocalPosition({0, 1.7f, -0.5f});
-      arm->AddComponent<BoxCollider>()->size = {0.6f, 0.3f, 0.2f};
+      arm->AddComponent<BoxCollider>()->SetSize({0.6f, 0.3f, 0.2f});
     }
     return health;
   }
@@ -178,7 +178,7 @@ class FpsTest : public ::testing::Test {
     GameObject* o = engine.CreateObject(name);
     o->SetPosition(at);
     auto* box = o->AddComponent<BoxCollider>();
-    box->size = size;
+    box->SetSize(size);
     return box;
   }
 

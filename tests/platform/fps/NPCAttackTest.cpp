@@ -56,7 +56,7 @@ TEST_F(EnemyFire, ShotHurtsThePlayerWithTheShooterAsAttackerAfterTheHook) {
 TEST_F(EnemyFire, ShotOnTheRelayColliderGoesThroughTheRelay) {
   GameObject* shield = engine.CreateObject("HitBox", &player->Object());
   shield->SetLocalPosition({0, 0, 0.9f});  // in front of the capsule, towards the enemy
-  shield->AddComponent<BoxCollider>()->size = {1, 2, 0.2f};
+  shield->AddComponent<BoxCollider>()->SetSize({1, 2, 0.2f});
   shield->AddComponent<DamageRelay>();
   NPCAttack* gun = MakeGunman();
   Frames(1);

@@ -55,7 +55,7 @@ TEST_F(Physics, MoverGroundedOnThePlaneAndOnACollider) {
 }
 
 TEST_F(Physics, TriggersAndTheMoversOwnPartsDoNotStopIt) {
-  Box("Zone", {5, 1, 0}, {2, 4, 4})->isTrigger = true;
+  Box("Zone", {5, 1, 0}, {2, 4, 4})->SetTrigger(true);
   GameObject* player = Make("Player", {0, 1, 0});
   auto* mover = player->AddComponent<CharacterMover>();
   Box("Gun", {0.8f, 1.2f, 0}, {1, 0.2f, 0.2f})->Object().SetParent(player);  // pokes out of the capsule

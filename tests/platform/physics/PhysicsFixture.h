@@ -65,14 +65,14 @@ class Physics : public ::testing::Test {
   }
   SphereCollider* Sphere(const std::string& name, const Vec3& position, float radius, GameObject* parent = nullptr) {
     auto* c = Make(name, position, parent)->AddComponent<SphereCollider>();
-    c->radius = radius;
+    c->SetRadius(radius);
     return c;
   }
   BoxCollider* Box(const std::string& name, const Vec3& position, const Vec3& size, const Vec3& euler = Vec3(0)) {
     GameObject* o = Make(name, position);
     o->SetEulerAngles(euler);
     auto* c = o->AddComponent<BoxCollider>();
-    c->size = size;
+    c->SetSize(size);
     return c;
   }
   // A free body without gravity unless asked.

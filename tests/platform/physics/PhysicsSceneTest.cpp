@@ -31,9 +31,9 @@ TEST_F(Physics, SceneFileConfiguresColliders) {
 
   auto* crate = engine.Find("Crate")->GetComponent<BoxCollider>();
   ASSERT_NE(crate, nullptr);
-  EXPECT_EQ(crate->size, Vec3(1));
-  EXPECT_EQ(crate->center, Vec3(0, 0, 0.25f));
-  EXPECT_FALSE(crate->isTrigger);
+  EXPECT_EQ(crate->Size(), Vec3(1));
+  EXPECT_EQ(crate->Center(), Vec3(0, 0, 0.25f));
+  EXPECT_FALSE(crate->IsTrigger());
   auto hit = World().Raycast({0, 1, 0}, {0, 0, 1});
   ASSERT_TRUE(hit) << "the disabled box in front is not in the world";
   EXPECT_EQ(hit->collider, crate);
@@ -41,7 +41,7 @@ TEST_F(Physics, SceneFileConfiguresColliders) {
   EXPECT_FALSE(World().Raycast({0, 1, 0}, {0, 0, 1}, PhysicsWorld::kNoLimit, LayerMaskOf({0})));
 
   auto* pipe = engine.Find("Pipe")->GetComponent<CapsuleCollider>();
-  EXPECT_EQ(pipe->direction, 2);
+  EXPECT_EQ(pipe->Direction(), 2);
   EXPECT_NEAR(World().Raycast({10, 1, -10}, {0, 0, 1})->distance, 8.5f, 1e-4f) << "lies along Z";
   EXPECT_NEAR(World().Raycast({10, 5, 0}, {0, -1, 0})->distance, 3.75f, 1e-4f);
 
@@ -57,8 +57,8 @@ TEST_F(Physics, SceneFileConfiguresColliders) {
   EXPECT_EQ(engine.Find("Crane/Hook")->GetComponent<SphereCollider>()->AttachedRigidbody(), crane);
 
   auto* mover = engine.Find("Player")->GetComponent<CharacterMover>();
-  EXPECT_FLOAT_EQ(mover->radius, 0.4f);
-  EXPECT_FLOAT_EQ(mover->height, 1.8f);
+  EXPECT_FLOAT_EQ(mover->Radius(), 0.4f);
+  EXPECT_FLOAT_EQ(mover->Height(), 1.8f);
   EXPECT_FLOAT_EQ(mover->skinWidth, 0.05f);
   Shape capsule = mover->WorldShape();
   EXPECT_NEAR(capsule.GetBounds().min.y, 0.2f, 1e-4f);

@@ -10,8 +10,8 @@ TEST_F(Physics, RayFindsTheNearestOfSeveralColliders) {
   // Joined farthest first, so the order of joining cannot explain the answer.
   GameObject* pipe = Make("Pipe", {0, 1, 14});
   auto* capsule = pipe->AddComponent<CapsuleCollider>();
-  capsule->direction = 0;
-  capsule->height = 4;
+  capsule->SetDirection(0);
+  capsule->SetHeight(4);
   Sphere("Ball", {0, 1, 10}, 1);
   BoxCollider* crate = Box("Crate", {0, 1, 6}, Vec3(1), {0, 45, 0});  // a vertical edge faces the ray
 
@@ -65,7 +65,7 @@ TEST_F(Physics, RayRespectsLayerMaskAndMaxDistance) {
 }
 
 TEST_F(Physics, RayPassesTriggersUnlessAskedAndForgetsWhatLeftTheWorld) {
-  Box("Zone", {0, 0, 3}, Vec3(2))->isTrigger = true;
+  Box("Zone", {0, 0, 3}, Vec3(2))->SetTrigger(true);
   GameObject* level = Make("Level", {0, 0, 0});
   GameObject* wall = Make("Wall", {0, 0, 10}, level);
   wall->AddComponent<BoxCollider>();
@@ -108,7 +108,7 @@ TEST_F(Physics, RayFromInsideAColliderPassesOutThroughIt) {
 TEST_F(Physics, OverlapSphereFindsWhatReachesIntoIt) {
   Sphere("Ball", {3, 0, 0}, 0.5f)->Object().SetLayer(8);
   Box("Crate", {0, 0, 3}, Vec3(1))->Object().SetLayer(13);
-  Sphere("Zone", {0, 0, -3}, 1)->isTrigger = true;
+  Sphere("Zone", {0, 0, -3}, 1)->SetTrigger(true);
   Sphere("Far", {0, 9, 0}, 1);
   auto names = [](const std::vector<Collider*>& found) {
     Strings out;
@@ -139,18 +139,18 @@ TEST_F(Physics, QueriesThroughTheGridAnswerAsATestOfEveryCollider) {
       Collider* c = nullptr;
       if ((i + k) % 3 == 0) {
         auto* box = part->AddComponent<BoxCollider>();
-        box->size = {uni(0.2f, 3), uni(0.2f, 3), uni(0.2f, 3)};
+        box->SetSize({uni(0.2f, 3), uni(0.2f, 3), uni(0.2f, 3)});
         c = box;
       } else if ((i + k) % 3 == 1) {
         auto* sphere = part->AddComponent<SphereCollider>();
-        sphere->radius = uni(0.1f, 1.5f);
+        sphere->SetRadius(uni(0.1f, 1.5f));
         c = sphere;
       } else {
         auto* capsule = part->AddComponent<CapsuleCollider>();
-        capsule->direction = k;
+        capsule->SetDirection(k);
         c = capsule;
       }
-      c->isTrigger = i % 7 == 0;
+      c->SetTrigger(i % 7 == 0);
       parts.push_back(c);
     }
   }
@@ -212,15 +212,23 @@ TEST_F(Physics, QueriesThroughTheGridAnswerAsATestOfEveryCollider) {
     if (i % 7 == 4) r->Child(0)->SetLocalPosition({uni(-3, 3), 1, uni(-3, 3)});
   }
   for (size_t i = 0; i < parts.size(); i += 4) {
-    parts[i]->center = {uni(-2, 2), 0, uni(-2, 2)};
-    parts[i]->isTrigger = !parts[i]->isTrigger;
-    if (auto* box = dynamic_cast<BoxCollider*>(parts[i])) box->size *= 4.0f;
+    parts[i]->SetCenter({uni(-2, 2), 0, uni(-2, 2)});
+    parts[i]->SetTrigger(!parts[i]->IsTrigger());
+    if (auto* box = dynamic_cast<BoxCollider*>(parts[i])) box->SetSize(box->Size() * 4.0f);
   }
   compare("moved and changed since the step");
   // The roots walk on over several steps, so the world follows them loosely, and beyond.
+  // Midway, fields change under roots that are followed loosely, and some colliders leave the
+  // world just after a change (and one comes back).
   for (int s = 0; s < 6; ++s) {
     Steps(1);
     for (size_t i = 0; i < roots.size(); i += 2) roots[i]->SetPosition(roots[i]->Position() + Vec3(1.5f, 0, -0.5f));
+    if (s == 3)
+      for (size_t i = 1; i < parts.size(); i += 3) {
+        parts[i]->SetCenter({uni(-2, 2), uni(0, 1), uni(-2, 2)});
+        if (i % 9 == 1) parts[i]->SetEnabled(false);
+        if (i == 10) parts[i]->SetEnabled(true);
+      }
     compare("walking");
   }
   EXPECT_GT(met, 2000u) << "the queries met little: the fixture no longer shows much";

@@ -45,7 +45,7 @@ TEST_F(Physics, GravityPullsBodiesDownToTheGround) {
   Rigidbody* body = Body(ball, true);
   GameObject* pebble = Make("Pebble", {3, 10, 0});  // no collider: it stops as a point
   Body(pebble, true);
-  Box("Mist", {0, 5, 0}, {20, 1, 20})->isTrigger = true;  // falls straight through
+  Box("Mist", {0, 5, 0}, {20, 1, 20})->SetTrigger(true);  // falls straight through
 
   Steps(10);
   const float g = 9.81f, dt = 0.02f;
@@ -125,7 +125,7 @@ TEST_F(Physics, TwoFreeBodiesComeToRestOnEachOther) {
 TEST_F(Physics, FastBodyMeetsAThinWallInsteadOfPassingIt) {
   Box("Wall", {0, 2, 10}, {4, 4, 0.2f});  // near face at z = 9.9
   GameObject* shell = Make("Shell", {0, 2, 0});
-  shell->AddComponent<SphereCollider>()->radius = 0.25f;
+  shell->AddComponent<SphereCollider>()->SetRadius(0.25f);
   Rigidbody* body = Body(shell);
   body->velocity = {0, 0, 100};  // 2 m a step, eight times its radius
   Steps(10);

@@ -21,7 +21,7 @@ class OneShot : public Component {
 
 TEST_F(Physics, TriggerEnterStayExitAcrossSteps) {
   BoxCollider* zone = Box("Zone", {0, 1, 5}, Vec3(2));
-  zone->isTrigger = true;
+  zone->SetTrigger(true);
   zone->Object().AddComponent<EventLog>();
   GameObject* player = Make("Player", {0, 1, 0});
   auto* mover = player->AddComponent<CharacterMover>();
@@ -45,11 +45,11 @@ TEST_F(Physics, TriggerEnterStayExitAcrossSteps) {
 
 TEST_F(Physics, StaticCollidersNeverFireOnEachOther) {
   BoxCollider* zone = Box("Zone", {0, 1, 0}, Vec3(4));
-  zone->isTrigger = true;
+  zone->SetTrigger(true);
   zone->Object().AddComponent<EventLog>();
   GameObject* rock = &Box("Rock", {0, 1, 0}, Vec3(1))->Object();
   rock->AddComponent<EventLog>();
-  Sphere("Marker", {0, 1, 0}, 1)->isTrigger = true;
+  Sphere("Marker", {0, 1, 0}, 1)->SetTrigger(true);
   engine.Find("Marker")->AddComponent<EventLog>();
 
   Steps(3);
@@ -83,7 +83,7 @@ TEST_F(Physics, ExitReachesTheOtherSideWhenOneLeavesWhileInside) {
     SCOPED_TRACE(c.what);
     x += 100;  // each case far from the others
     BoxCollider* zone = Box("Zone", {x, 1, 0}, Vec3(4));
-    zone->isTrigger = true;
+    zone->SetTrigger(true);
     zone->Object().AddComponent<EventLog>();
     GameObject* group = Make("Group", {x, 0, 0});
     GameObject* player = Make("Player", {x, 1, 0}, group);
@@ -113,7 +113,7 @@ TEST_F(Physics, ExitReachesTheOtherSideWhenOneLeavesWhileInside) {
 
 TEST_F(Physics, HandlersMayTakeEitherSideOutOfPlay) {
   BoxCollider* pickup = Box("Pickup", {0, 1, 0}, Vec3(2));
-  pickup->isTrigger = true;
+  pickup->SetTrigger(true);
   pickup->Object().AddComponent<Collector>();
   pickup->Object().AddComponent<EventLog>();
   GameObject* player = Make("Player", {0, 1, 0});
@@ -125,7 +125,7 @@ TEST_F(Physics, HandlersMayTakeEitherSideOutOfPlay) {
   EXPECT_FALSE(player->ActiveSelf());
 
   BoxCollider* cover = Box("Cover", {50, 1, 0}, Vec3(2));
-  cover->isTrigger = true;
+  cover->SetTrigger(true);
   cover->Object().AddComponent<OneShot>();
   cover->Object().AddComponent<EventLog>();
   GameObject* other = Make("Other", {50, 1, 0});
@@ -140,7 +140,7 @@ TEST_F(Physics, HandlersMayTakeEitherSideOutOfPlay) {
 
 TEST_F(Physics, EventsReachTheBodyOfAChildCollider) {
   BoxCollider* zone = Box("Zone", {0, 5, 0}, Vec3(2));
-  zone->isTrigger = true;
+  zone->SetTrigger(true);
   zone->Object().AddComponent<EventLog>();
   GameObject* rocket = Make("Rocket", {0, 5, -1.4f});
   Body(rocket)->velocity = {0, 0, 10};
@@ -156,11 +156,11 @@ TEST_F(Physics, CollidersOfOneBodyNeverPairButItsTriggersMeetTheWorld) {
   player->AddComponent<CharacterMover>();
   player->AddComponent<EventLog>();
   SphereCollider* detector = Sphere("Detector", {0, 1, 0}, 3, player);
-  detector->isTrigger = true;
+  detector->SetTrigger(true);
   detector->Object().AddComponent<EventLog>();
   GameObject* crate = Make("Crate", {20, 1, 0});
   crate->AddComponent<SphereCollider>();
-  Sphere("CrateSensor", {20, 1, 0}, 2, crate)->isTrigger = true;
+  Sphere("CrateSensor", {20, 1, 0}, 2, crate)->SetTrigger(true);
   Body(crate);
   Steps(3);
   EXPECT_TRUE(Take().empty()) << "a body's own colliders overlap each other all the time";
@@ -246,7 +246,7 @@ TEST_F(Physics, StaticCollidersAreMetWhereverTheyMovedTo) {
       {"the zone grows",
        {80, 0, 0},
        {0, 1, 0},
-       [](GameObject&, GameObject&, BoxCollider& box) { box.size = Vec3(170, 2, 2); }},
+       [](GameObject&, GameObject&, BoxCollider& box) { box.SetSize(Vec3(170, 2, 2)); }},
       {"the root is scaled",
        {-12, 0, 0},
        {4, 1, 0},
@@ -262,8 +262,8 @@ TEST_F(Physics, StaticCollidersAreMetWhereverTheyMovedTo) {
     GameObject* zone = Make("Zone", {}, root);
     zone->SetLocalPosition(c.zone);
     auto* box = zone->AddComponent<BoxCollider>();
-    box->size = Vec3(2);
-    box->isTrigger = true;
+    box->SetSize(Vec3(2));
+    box->SetTrigger(true);
     zone->AddComponent<EventLog>();
     Steps(2);
     // Walking about first, so that the world follows the root loosely.
@@ -303,32 +303,32 @@ TEST_F(Physics, StaticShapeFieldsChangedBetweenStepsCountOnTheNextStep) {
       {"a box's centre",
        [](GameObject& o) {
          auto* c = o.AddComponent<BoxCollider>();
-         c->size = Vec3(2);
+         c->SetSize(Vec3(2));
          return c;
        },
        [](Collider& c) {
-         static_cast<BoxCollider&>(c).center = {-6, 0, 0};
+         static_cast<BoxCollider&>(c).SetCenter({-6, 0, 0});
        }},
       {"a box's size", [](GameObject& o) { return o.AddComponent<BoxCollider>(); },
        [](Collider& c) {
-         static_cast<BoxCollider&>(c).size = {13, 1, 1};
+         static_cast<BoxCollider&>(c).SetSize({13, 1, 1});
        }},
       {"a sphere's radius", [](GameObject& o) { return o.AddComponent<SphereCollider>(); },
-       [](Collider& c) { static_cast<SphereCollider&>(c).radius = 6; }},
+       [](Collider& c) { static_cast<SphereCollider&>(c).SetRadius(6); }},
       {"a capsule's height",
        [](GameObject& o) {
          auto* c = o.AddComponent<CapsuleCollider>();
-         c->direction = 0;
+         c->SetDirection(0);
          return c;
        },
-       [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 12.5f; }},
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).SetHeight(12.5f); }},
       {"a capsule's axis",
        [](GameObject& o) {
          auto* c = o.AddComponent<CapsuleCollider>();
-         c->height = 12.5f;
+         c->SetHeight(12.5f);
          return c;
        },
-       [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = 0; }},
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).SetDirection(0); }},
   };
   GameObject* player = Make("Player", {0, 1, 0});
   player->AddComponent<CharacterMover>();
@@ -336,17 +336,17 @@ TEST_F(Physics, StaticShapeFieldsChangedBetweenStepsCountOnTheNextStep) {
     SCOPED_TRACE(c.name);
     GameObject* zone = Make("Zone", {6, 1, 0});
     Collider* collider = c.make(*zone);
-    collider->isTrigger = true;
+    collider->SetTrigger(true);
     zone->AddComponent<EventLog>();
     Steps(3);
     EXPECT_TRUE(Take().empty());
     c.reach(*collider);
     Steps(1);
     EXPECT_EQ(Take(), (Strings{"Zone.TriggerEnter(Player)"}));
-    collider->isTrigger = false;
+    collider->SetTrigger(false);
     Steps(1);
     EXPECT_EQ(Take(), (Strings{"Zone.TriggerExit(Player)"})) << "scenery and a mover do not pair";
-    collider->isTrigger = true;
+    collider->SetTrigger(true);
     Steps(1);
     EXPECT_EQ(Take(), (Strings{"Zone.TriggerEnter(Player)"}));
     engine.Destroy(zone);
@@ -359,9 +359,9 @@ TEST_F(Physics, StaticShapeFieldsChangedBetweenStepsCountOnTheNextStep) {
 TEST_F(Physics, BodiesFollowMovedSceneryOnTheirOwnSteps) {
   GameObject* stage = Make("Stage", {0, 0, 0});
   GameObject* floor = Make("Floor", {0, 1, 0}, stage);
-  floor->AddComponent<BoxCollider>()->size = {10, 0.5f, 10};
+  floor->AddComponent<BoxCollider>()->SetSize({10, 0.5f, 10});
   GameObject* crate = Make("Crate", {0, 3, 0});
-  crate->AddComponent<BoxCollider>()->size = Vec3(1);
+  crate->AddComponent<BoxCollider>()->SetSize(Vec3(1));
   Body(crate, true);
   Steps(100);
   EXPECT_NEAR(crate->Position().y, 1.75f, 0.05f) << "on the floor";
@@ -373,7 +373,7 @@ TEST_F(Physics, BodiesFollowMovedSceneryOnTheirOwnSteps) {
   EXPECT_NEAR(crate->Position().y, 4.75f, 0.05f) << "carried up with the floor";
   // A fast one meets the floor's far edge where the floor is now, not where it was built.
   GameObject* shot = Make("Shot", {20, 4, 0});
-  shot->AddComponent<SphereCollider>()->radius = 0.05f;
+  shot->AddComponent<SphereCollider>()->SetRadius(0.05f);
   Body(shot)->velocity = {-1000, 0, 0};
   Steps(1);
   EXPECT_GT(shot->Position().x, 4.5f) << "stopped at the floor's edge, x = 5";

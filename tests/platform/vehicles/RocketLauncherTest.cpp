@@ -42,7 +42,7 @@ TEST_F(RocketLauncherTest, RocketFliesToTheWallAndItsBlastHurtsWhatIsInItsRadius
   CharacterDamage* far = MakeCharacter("Far", {12, 0, 19});
   GameObject* crate = engine.CreateObject("Crate");
   crate->SetPosition({-2, 1.7f, 19});
-  crate->AddComponent<BoxCollider>()->size = Vec3(0.5f);
+  crate->AddComponent<BoxCollider>()->SetSize(Vec3(0.5f));
   auto* crateBody = crate->AddComponent<Rigidbody>();
   crateBody->useGravity = false;
   Frames(1);

@@ -50,7 +50,7 @@ class VehicleTest : public ::testing::Test {
     o->SetPosition(position);
     o->SetEulerAngles({0, heading, 0});
     if (mount != Mount::Transform) {
-      o->AddComponent<BoxCollider>()->size = Vec3(1.6f, 1.0f, 3.0f);
+      o->AddComponent<BoxCollider>()->SetSize(Vec3(1.6f, 1.0f, 3.0f));
       o->AddComponent<Rigidbody>()->isKinematic = mount == Mount::Kinematic;
     }
     V* v = o->AddComponent<V>();
@@ -201,7 +201,7 @@ TEST_F(VehicleTest, SettingItsTransformPutsItThereAndItDrivesOnFromThere) {
 TEST_F(VehicleTest, AWallStopsItAndTakesItsSpeed) {
   GameObject* wall = engine.CreateObject("Wall");
   wall->SetPosition({0, 1, 12});
-  wall->AddComponent<BoxCollider>()->size = Vec3(10, 2, 1);  // face at z = 11.5
+  wall->AddComponent<BoxCollider>()->SetSize(Vec3(10, 2, 1));  // face at z = 11.5
   CarController* car = Make(Mount::Dynamic);
   car->throttle = 1;
   Steps(150);
