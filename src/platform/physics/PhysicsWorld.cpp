@@ -391,7 +391,6 @@ void PhysicsWorld::BuildEntries() {
     e.bounds = b;
     e.trigger = c->IsTrigger();
     e.fresh = step_;
-    e.links = kNoLink;
     entries_.push_back(e);
     entryBounds_.push_back(b);
     (e.at.Moving() ? moving_ : statics_).push_back(entries_.size() - 1);
@@ -459,18 +458,17 @@ void PhysicsWorld::WatchStatics() {
     // Wandered off: the same boxes about the root's new place.
     w.anchor = r.LocalPosition();
     w.turn = r.LocalRotation();
-    for (size_t k = w.first; k < w.first + w.count; ++k) {
-      size_t i = statics_[k];
-      SetBox(i, {w.anchor - Vec3(entries_[i].reach), w.anchor + Vec3(entries_[i].reach)});
-    }
+    PlaceLoose(w, static_cast<uint32_t>(n));
   }
   // After the roots, so that a loose box is worked out about the anchor its root is near.
   for (Collider* c : edited_) {
     if (!c) continue;
     c->editSlot_ = 0;
     // Entries are current here (the caller checked), so a collider's slot is its entry's place.
-    if (c->slot_ < entries_.size() && entries_[c->slot_].collider == c && !entries_[c->slot_].at.Moving())
-      Place(c->slot_);
+    if (c->slot_ >= entries_.size() || entries_[c->slot_].collider != c || entries_[c->slot_].at.Moving()) continue;
+    Place(c->slot_);
+    uint32_t n = entries_[c->slot_].watch;
+    if (watches_[n].loose) PlaceLoose(watches_[n], n);
   }
   edited_.clear();
 }
@@ -483,32 +481,52 @@ void PhysicsWorld::PlaceWatch(RootWatch& w) {
   w.scale = r.LocalScale();
   w.inner = r.InnerVersion();
   w.placed = true;
+  w.reach = 0.0f;
   for (size_t k = w.first; k < w.first + w.count; ++k) {
     entries_[statics_[k]].collider->looseBin_ = w.loose;
     Place(statics_[k]);
   }
+  if (w.loose) PlaceLoose(w, static_cast<uint32_t>(&w - watches_.data()));
+}
+
+void PhysicsWorld::PlaceLoose(RootWatch& w, uint32_t index) {
+  SetBox(w.grid, kWatchItem | index, {w.anchor - Vec3(w.reach), w.anchor + Vec3(w.reach)});
+}
+
+Bounds PhysicsWorld::BoxOf(size_t index) const {
+  const Entry& e = entries_[index];
+  const RootWatch& w = watches_[e.watch];
+  if (!w.loose) return e.grid.box;
+  return {w.anchor - Vec3(e.reach), w.anchor + Vec3(e.reach)};
 }
 
 void PhysicsWorld::Place(size_t index) {
   Entry& e = entries_[index];
   Collider& c = *e.collider;
-  const RootWatch& w = watches_[e.watch];
+  RootWatch& w = watches_[e.watch];
   e.shape = &c.WorldShape();
   e.bounds = c.WorldBounds();
   e.fresh = step_;
   entryBounds_[index] = e.bounds;
   e.trigger = c.IsTrigger();
-  if (!w.loose) return SetBox(index, e.bounds.Expanded(kBoundsSlack));
+  if (!w.loose) return SetBox(e.grid, static_cast<uint32_t>(index), e.bounds.Expanded(kBoundsSlack));
   // The ball the shape turns within about the root where it is now, grown by how far the root
   // may be from the anchor, with room for rounding. It stays that size while the watch stands.
+  // The caller lists the watch again (PlaceLoose), which holds the widest ball of its entries
+  // (a NaN, once there, stays: a watch of NaNs is met by every visit).
+  Unlist(e.grid);
   Vec3 at = w.root->LocalPosition();
   float r = Reach(*e.shape, at) + kLooseSlack;
   e.reach = r + kBoundsSlack + 1e-5f * (r + glm::length(at) + glm::length(w.anchor));
-  SetBox(index, {w.anchor - Vec3(e.reach), w.anchor + Vec3(e.reach)});
+  if (!std::isnan(w.reach) && !(e.reach <= w.reach)) w.reach = e.reach;
 }
 
-void PhysicsWorld::SetBox(size_t index, const Bounds& box) {
-  Entry& e = entries_[index];
+void PhysicsWorld::Unlist(Listing& at) {
+  if (at.placed) GridRemove(at);
+  at.placed = false;
+}
+
+void PhysicsWorld::SetBox(Listing& e, uint32_t item, const Bounds& box) {
   if (e.placed && box.min == e.box.min && box.max == e.box.max) return;
   int cells[4] = {0, 0, -1, -1};
   if (Finite(box)) {
@@ -523,10 +541,10 @@ void PhysicsWorld::SetBox(size_t index, const Bounds& box) {
   e.box = box;
   // Listed in the same cells: only the box changes.
   if (e.placed && std::equal(cells, cells + 4, e.cells)) return;
-  if (e.placed) GridRemove(index);
+  if (e.placed) GridRemove(e);
   std::copy(cells, cells + 4, e.cells);
   e.placed = true;
-  GridInsert(index);
+  GridInsert(e, item);
 }
 
 const PhysicsWorld::Entry& PhysicsWorld::Fresh(size_t index) {
@@ -540,8 +558,7 @@ const PhysicsWorld::Entry& PhysicsWorld::Fresh(size_t index) {
   return e;
 }
 
-void PhysicsWorld::GridInsert(size_t index) {
-  Entry& e = entries_[index];
+void PhysicsWorld::GridInsert(Listing& e, uint32_t item) {
   auto link = [&](uint32_t bucket) {
     uint32_t l;
     if (freeLinks_ != kNoLink) {
@@ -552,7 +569,7 @@ void PhysicsWorld::GridInsert(size_t index) {
       links_.emplace_back();
     }
     uint32_t head = buckets_[bucket];
-    links_[l] = {static_cast<uint32_t>(index), bucket, kNoLink, head, e.links};
+    links_[l] = {item, bucket, kNoLink, head, e.links};
     if (head != kNoLink) links_[head].prev = l;
     buckets_[bucket] = l;
     e.links = l;
@@ -571,8 +588,7 @@ void PhysicsWorld::GridInsert(size_t index) {
     }
 }
 
-void PhysicsWorld::GridRemove(size_t index) {
-  Entry& e = entries_[index];
+void PhysicsWorld::GridRemove(Listing& e) {
   for (uint32_t l = e.links; l != kNoLink;) {
     GridLink& k = links_[l];
     uint32_t following = k.nextOfEntry;
@@ -591,15 +607,29 @@ void PhysicsWorld::GridRemove(size_t index) {
 template <class F>
 void PhysicsWorld::VisitStatics(const Bounds& box, F&& f) {
   if (++visit_ == 0) {
-    for (Entry& e : entries_) e.seen = 0;
+    for (Entry& e : entries_) e.grid.seen = 0;
+    for (RootWatch& w : watches_) w.grid.seen = 0;
     visit_ = 1;
   }
   auto meet = [&](uint32_t l) {
     for (; l != kNoLink; l = links_[l].next) {
-      Entry& e = entries_[links_[l].entry];
-      if (e.seen == visit_) continue;
-      e.seen = visit_;
-      if (e.box.Intersects(box)) f(static_cast<size_t>(links_[l].entry));
+      uint32_t item = links_[l].item;
+      if (item & kWatchItem) {
+        RootWatch& w = watches_[item & ~kWatchItem];
+        if (w.grid.seen == visit_) continue;
+        w.grid.seen = visit_;
+        if (!w.grid.box.Intersects(box) && !std::isnan(w.reach)) continue;
+        for (size_t k = w.first; k < w.first + w.count; ++k) {
+          size_t i = statics_[k];
+          float reach = entries_[i].reach;
+          if (Bounds{w.anchor - Vec3(reach), w.anchor + Vec3(reach)}.Intersects(box)) f(i);
+        }
+        continue;
+      }
+      Entry& e = entries_[item];
+      if (e.grid.seen == visit_) continue;
+      e.grid.seen = visit_;
+      if (e.grid.box.Intersects(box)) f(static_cast<size_t>(item));
     }
   };
   uint32_t wide = static_cast<uint32_t>(buckets_.size() - 1);
@@ -612,11 +642,8 @@ void PhysicsWorld::VisitStatics(const Bounds& box, F&& f) {
   if (!cells) {
     // Too big a box for the cells (or one of NaNs, which meets nothing but is left to the caller's
     // exact test all the same): every static entry is looked at.
-    for (size_t i : statics_) {
-      Entry& e = entries_[i];
-      e.seen = visit_;
-      if (e.box.Intersects(box) || !Finite(box)) f(i);
-    }
+    for (size_t i : statics_)
+      if (BoxOf(i).Intersects(box) || !Finite(box)) f(i);
     return;
   }
   meet(buckets_[wide]);
@@ -643,9 +670,18 @@ bool PhysicsWorld::QueryCandidates(const Bounds& box) {
   VisitStatics(box, [&](size_t i) { candidates_.push_back(static_cast<uint32_t>(i)); });
   // Statics without a finite box (NaNs among their fields) are left to the exact test.
   uint32_t wide = static_cast<uint32_t>(buckets_.size() - 1);
+  auto unmet = [&](size_t i) {
+    Bounds b = BoxOf(i);
+    if (!Finite(b) && !b.Intersects(box)) candidates_.push_back(static_cast<uint32_t>(i));
+  };
   for (uint32_t l = buckets_[wide]; l != kNoLink; l = links_[l].next) {
-    const Entry& e = entries_[links_[l].entry];
-    if (!Finite(e.box) && !e.box.Intersects(box)) candidates_.push_back(links_[l].entry);
+    uint32_t item = links_[l].item;
+    if (!(item & kWatchItem)) {
+      unmet(item);
+      continue;
+    }
+    const RootWatch& w = watches_[item & ~kWatchItem];
+    for (size_t k = w.first; k < w.first + w.count; ++k) unmet(statics_[k]);
   }
   // In the order the colliders joined, as a query through all of them meets them.
   std::sort(candidates_.begin(), candidates_.end());

@@ -119,6 +119,14 @@ class PhysicsWorld : public EngineSystem {
     bool Moving() const { return object != nullptr; }
     bool Dynamic() const;
   };
+  // What is listed in the grid (a static entry, or a loose root's entries as one) and where.
+  struct Listing {
+    bool placed = false;
+    Bounds box;
+    int cells[4] = {0, 0, -1, -1};  // x0, z0, x1, z1 of the cells it is listed in (x1 < x0: the wide list)
+    uint32_t links = UINT32_MAX;    // first grid link; UINT32_MAX: none
+    uint32_t seen = 0;              // the last visit that met it
+  };
   struct Entry {
     Collider* collider = nullptr;
     bool trigger = false;
@@ -129,22 +137,21 @@ class PhysicsWorld : public EngineSystem {
     // entry's are taken up only when a step first looks at it (Fresh).
     const Shape* shape = nullptr;
     Bounds bounds;
-    // Static entries: where the entry sits in the grid. `box` holds the collider's world bounds
-    // while its root's watch stands (see RootWatch) and its shape's fields stay the same (a setter
-    // lists the collider in edited_).
-    float reach = 0.0f;  // loose: the half size of its box about the root's anchor
-    bool placed = false;
-    Bounds box;
-    int cells[4] = {0, 0, -1, -1};  // x0, z0, x1, z1 of the cells it is listed in (x1 < x0: the wide list)
-    uint32_t links = UINT32_MAX;    // first grid link; UINT32_MAX: none
-    uint32_t seen = 0;              // the last visit that met it
-    uint64_t fresh = 0;             // the step whose shape and bounds it holds
+    // Static entries of a root that stands: where the entry sits in the grid, its box holding the
+    // collider's world bounds while its root's watch stands (see RootWatch) and its shape's fields
+    // stay the same (a setter lists the collider in edited_). Those of a loose root are listed with
+    // their root's watch instead, and their box is the ball `reach` about the watch's anchor.
+    float reach = 0.0f;
+    Listing grid;
+    uint64_t fresh = 0;  // the step whose shape and bounds it holds
   };
   // What the static colliders under one root were placed from. Their places stand while the root
   // keeps its scale and nothing under it moved on its own (its inner version), and either the root
   // kept its place and turn (not `loose`: the boxes are the bounds) or it went less than
   // kLooseSlack from `anchor` (`loose`: each box holds the ball its shape turns within about the
-  // root, grown by kLooseSlack). A root that moved once is followed loosely from then on.
+  // root, grown by kLooseSlack). A root that moved once is followed loosely from then on, and its
+  // entries are listed in the grid as one, by the ball of the widest about the anchor: a walking
+  // soldier that wandered off moves one listing, and only when it changes cells.
   struct RootWatch {
     GameObject* root = nullptr;
     Vec3 anchor{0.0f};
@@ -154,10 +161,14 @@ class PhysicsWorld : public EngineSystem {
     bool loose = false;
     bool placed = false;
     uint32_t first = 0, count = 0;  // its entries in statics_
+    float reach = 0.0f;             // loose: the widest of its entries' reach
+    Listing grid;                   // loose
   };
-  // One cell (or the list of the wide ones) an entry is listed in.
+  // One cell (or the list of the wide ones) an entry or a watch is listed in; `item` is the
+  // entry's index, or kWatchItem and the watch's.
+  static constexpr uint32_t kWatchItem = 1u << 31;
   struct GridLink {
-    uint32_t entry, bucket, prev, next, nextOfEntry;
+    uint32_t item, bucket, prev, next, nextOfEntry;
   };
   using PairKey = std::pair<uint64_t, uint64_t>;  // collider ids, lower first
   struct PairState {
@@ -205,10 +216,16 @@ class PhysicsWorld : public EngineSystem {
   void PlaceWatch(RootWatch& w);
   // Takes up one static entry's shape and bounds and moves it in the grid as needed.
   void Place(size_t index);
-  void SetBox(size_t index, const Bounds& box);
+  // Lists `item` in the cells of `box`, or only takes the box when they are the cells it is in.
+  void SetBox(Listing& at, uint32_t item, const Bounds& box);
+  void Unlist(Listing& at);
+  // A loose watch's listing, by its anchor and reach.
+  void PlaceLoose(RootWatch& w, uint32_t index);
+  // The box a static entry is met by.
+  Bounds BoxOf(size_t index) const;
   const Entry& Fresh(size_t index);
-  void GridInsert(size_t index);
-  void GridRemove(size_t index);
+  void GridInsert(Listing& at, uint32_t item);
+  void GridRemove(Listing& at);
   // Static entries whose grid box meets `box`, each once, in no particular order.
   template <class F>
   void VisitStatics(const Bounds& box, F&& f);

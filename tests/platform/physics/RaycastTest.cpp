@@ -153,6 +153,8 @@ TEST_F(Physics, QueriesThroughTheGridAnswerAsATestOfEveryCollider) {
       c->SetTrigger(i % 7 == 0);
       parts.push_back(c);
     }
+    // A part of NaNs beside the others: the root's listing must still meet them.
+    if (i % 10 == 0) Make("Broken", {}, root)->AddComponent<SphereCollider>()->SetRadius(NAN);
   }
   Box("TwinA", {5, 1, 5}, Vec3(1));  // two boxes in one place: rays meet both at one distance
   Box("TwinB", {5, 1, 5}, Vec3(1));
