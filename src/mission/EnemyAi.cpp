@@ -52,6 +52,8 @@ void EnemyAi::FirstFrame() {
 void EnemyAi::AfterFrame() {
   if (!Constants::fired || once) return;
   once = true;
+  // Once alarmed, for good: the hook has nothing more to do.
+  RestHook(Hook::AfterFrame, true);
   if (PathMover* mover = Mover()) mover->ChangeSpeed(kRunSpeed);
   PlayClip("run");
 }

@@ -19,6 +19,13 @@ void Component::SetEnabled(bool enabled) {
     GetEngine().DeactivateComponent(*this);
 }
 
+void Component::RestHook(uint32_t hook, bool resting) {
+  hook &= Hook::Frame | Hook::AfterFrame | Hook::PhysicsStep;
+  if (hook == 0 || ((resting_ & hook) != 0) == resting) return;  // unchanged: no look at the engine
+  resting_ = static_cast<uint8_t>(resting ? (resting_ | hook) : (resting_ & ~hook));
+  if (slots_[0] >= 0 || slots_[1] >= 0 || slots_[2] >= 0) GetEngine().SetHookResting(*this, hook, resting);
+}
+
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && object_ && object_->ActiveInHierarchy() && !destroying_;
 }

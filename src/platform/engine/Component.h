@@ -87,6 +87,13 @@ class Component : public Trackable {
   template <class T>
   T* GetComponent() const;
 
+ protected:
+  // For a component whose Frame, AfterFrame or PhysicsStep hook (`hook`, one Hook bit) has nothing
+  // to do until the component itself changes: while resting, the engine's pass skips it without
+  // reading it. The component wakes it again before that hook would do anything; a rest outlasts
+  // deactivation.
+  void RestHook(uint32_t hook, bool resting);
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -103,6 +110,7 @@ class Component : public Trackable {
   bool started_ = false;    // FirstFrame ran
   bool startQueued_ = false;
   bool destroying_ = false;
+  uint8_t resting_ = 0;              // the per-frame Hook bits resting (they fit in a byte)
   int32_t slots_[3] = {-1, -1, -1};  // places in the engine's per-hook lists
   // Its running routines in the order they started, so stopping them needs no search of all routines.
   RoutineEntry* firstRoutine_ = nullptr;

@@ -20,9 +20,9 @@ Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       random_(options_.seed),
       content_(options_.contentDir),
-      frameList_(kFrameSlot),
-      afterFrameList_(kAfterFrameSlot),
-      physicsList_(kPhysicsSlot) {
+      frameList_(kFrameSlot, Hook::Frame),
+      afterFrameList_(kAfterFrameSlot, Hook::AfterFrame),
+      physicsList_(kPhysicsSlot, Hook::PhysicsStep) {
   log_.SetClock([this] { return logClock_.load(); });
   store_ = options_.storePath.empty() ? SettingsStore::OpenInMemory(log_)
                                       : SettingsStore::OpenFile(options_.storePath, log_);
@@ -231,6 +231,12 @@ void Engine::AddToHookLists(Component& c) {
   if (c.hooks_ & Hook::Frame) frameList_.Add(c);
   if (c.hooks_ & Hook::AfterFrame) afterFrameList_.Add(c);
   if (c.hooks_ & Hook::PhysicsStep) physicsList_.Add(c);
+}
+
+void Engine::SetHookResting(Component& c, uint32_t hooks, bool resting) {
+  if (hooks & Hook::Frame) frameList_.SetResting(c, resting);
+  if (hooks & Hook::AfterFrame) afterFrameList_.SetResting(c, resting);
+  if (hooks & Hook::PhysicsStep) physicsList_.SetResting(c, resting);
 }
 
 void Engine::RemoveFromHookLists(Component& c) {

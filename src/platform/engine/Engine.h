@@ -227,6 +227,7 @@ class Engine {
   void DeactivateComponent(Component& c);
   void AddToHookLists(Component& c);
   void RemoveFromHookLists(Component& c);
+  void SetHookResting(Component& c, uint32_t hooks, bool resting);
   std::unique_ptr<GameObject> DetachFromOwner(GameObject& object);
   void IndexTag(GameObject& o, const std::string& oldTag, bool wasIndexed);
   void IndexName(GameObject& o, const std::string& oldName, bool wasIndexed);

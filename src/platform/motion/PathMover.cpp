@@ -40,6 +40,7 @@ void PathMover::Reflect(TypeBuilder<PathMover>& b) {
 
 void PathMover::FirstFrame() {
   if (moveOnStart && phase_ == Phase::Idle) StartMove();
+  Settle();
 }
 
 int PathMover::StopCount(const WaypointPath::View& route) const {
@@ -58,6 +59,7 @@ void PathMover::StartMove() {
   int n = p ? p->WaypointCount() : 0;
   if (n == 0) {
     GetEngine().GetLog().Warning("PathMover on \"" + Object().Path() + "\" has no waypoints to follow");
+    Settle();
     return;
   }
   dir_ = reverse ? -1 : 1;
@@ -71,6 +73,7 @@ void PathMover::StartMove() {
     announce_ = true;
     Place(*p);
   }
+  Settle();
 }
 
 void PathMover::Stop() {
@@ -80,6 +83,7 @@ void PathMover::Stop() {
   announce_ = false;
   current_ = -1;
   along_ = 0.0f;
+  Settle();
 }
 
 void PathMover::Pause(float seconds) {
@@ -87,9 +91,13 @@ void PathMover::Pause(float seconds) {
   paused_ = true;
   timedPause_ = seconds > 0.0f;
   pauseLeft_ = seconds;
+  Settle();
 }
 
-void PathMover::Resume() { paused_ = timedPause_ = false; }
+void PathMover::Resume() {
+  paused_ = timedPause_ = false;
+  Settle();
+}
 
 void PathMover::SetPath(WaypointPath* newPath) {
   path = newPath;
@@ -165,6 +173,7 @@ bool PathMover::Arrive(WaypointPath& p) {
   if (loopType == PathLoop::None || m < 2) {
     phase_ = Phase::Idle;
     paused_ = timedPause_ = false;
+    Settle();
     return false;
   }
   if (loopType == PathLoop::PingPong) {

@@ -86,6 +86,8 @@ class PathMover : public Component {
   // Returns false when the arrival ended, paused or restarted the move.
   bool Arrive(WaypointPath& p);
   bool Interrupted(uint64_t generation) const;
+  // Rests the frame hook while it has nothing to do: not moving, or held until Resume.
+  void Settle() { RestHook(Hook::Frame, phase_ == Phase::Idle || (paused_ && !timedPause_)); }
   void Place(const WaypointPath& p);
   void Face(const Vec3& direction);
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "EngineFixture.h"
 
@@ -21,6 +22,18 @@ class Spawner : public Component {
 };
 
 class Quiet : public Component {};
+
+// A probe whose per-frame hooks can be rested and woken from outside, and which can run a call
+// of the test's from its Frame.
+class Rester : public Probe {
+ public:
+  using Component::RestHook;
+  std::function<void()> onFrame;
+  void Frame() override {
+    Probe::Frame();
+    if (onFrame) onFrame();
+  }
+};
 
 }  // namespace
 
@@ -70,6 +83,43 @@ TEST_F(EngineTest, DisabledComponentSkipsFramesButKeepsItsFirstFrame) {
   p->SetEnabled(true);
   engine.Step(0.0);
   EXPECT_EQ(Take(), (std::vector<std::string>{"A.Activated", "A.FirstFrame", "A.Frame", "A.AfterFrame"}));
+}
+
+TEST_F(EngineTest, RestingHooksArePassedOverInPlaceUntilWoken) {
+  Rester* a = engine.CreateObject("A")->AddComponent<Rester>();
+  Rester* b = engine.CreateObject("B")->AddComponent<Rester>();
+  Rester* c = engine.CreateObject("C")->AddComponent<Rester>();
+  engine.Step(0.0);
+  Take();
+
+  a->RestHook(Hook::Frame, true);
+  b->RestHook(Hook::AfterFrame | Hook::PhysicsStep, true);
+  c->RestHook(Hook::Frame, true);
+  engine.Step(0.02);
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"A.PhysicsStep", "C.PhysicsStep", "B.Frame", "A.AfterFrame", "C.AfterFrame"}));
+
+  // Woken by one ahead of it in the same pass, it runs in that pass.
+  b->onFrame = [&] { c->RestHook(Hook::Frame, false); };
+  engine.Step(0.0);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"B.Frame", "C.Frame", "A.AfterFrame", "C.AfterFrame"}));
+
+  // A woken component keeps its place in the order, through the removal of another.
+  b->onFrame = nullptr;
+  engine.Destroy(&b->Object());
+  engine.Step(0.0);
+  Take();
+  a->RestHook(Hook::Frame, false);
+  engine.Step(0.0);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A.Frame", "C.Frame", "A.AfterFrame", "C.AfterFrame"}));
+
+  // A rest outlasts deactivation (which sends the component to the end of the order).
+  a->RestHook(Hook::Frame, true);
+  a->Object().SetActive(false);
+  a->Object().SetActive(true);
+  Take();
+  engine.Step(0.0);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"C.Frame", "C.AfterFrame", "A.AfterFrame"}));
 }
 
 TEST_F(EngineTest, HooksReachOnlyClassesThatOverrideThem) {

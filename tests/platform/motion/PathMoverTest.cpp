@@ -121,6 +121,28 @@ TEST_F(PathMoverTest, PausesUntilResumedOrForAGivenTime) {
   EXPECT_EQ(soldier.Position(), Vec3(0, 0, 10));
 }
 
+TEST_F(PathMoverTest, AHeldMoverResumedWhileItsObjectIsInactiveWalksOnceActiveAgain) {
+  PathMover* m = MakeMover(Square(), 5);
+  GameObject& soldier = m->Object();
+  engine.Step(0);
+  engine.Step(1.0);
+  m->Pause();
+  soldier.SetActive(false);
+  m->Resume();
+  soldier.SetActive(true);
+  engine.Step(1.0);
+  EXPECT_EQ(soldier.Position(), Vec3(0, 0, 10));
+  // And held while inactive, it stays held once active again, until resumed.
+  soldier.SetActive(false);
+  m->Pause();
+  soldier.SetActive(true);
+  engine.Step(1.0);
+  EXPECT_EQ(soldier.Position(), Vec3(0, 0, 10));
+  m->Resume();
+  engine.Step(1.0);
+  EXPECT_EQ(soldier.Position(), Vec3(5, 0, 10));
+}
+
 TEST_F(PathMoverTest, AWaypointEventThatPausesHoldsTheMoverThereEvenInALongFrame) {
   PathMover* m = MakeMover(Square(), 5);
   m->AddWaypointListener([m](int w) {
