@@ -249,6 +249,12 @@ struct FieldTraits<Binding> {
     HashObjectRef(h, a.object.Get());
     HashComponentRef(h, a.component.Get());
   }
+  static bool Reaches() { return true; }
+  static void Reach(ReachedBlocks& r, const Binding& v) {
+    ReachValue(r, v.component);
+    ReachValue(r, v.operation);
+    ReachValue(r, v.argument.s);
+  }
   static bool Same(const Binding& x, const Binding& y) {
     const Arg &a = x.argument, &b = y.argument;
     return SameValue(x.target, y.target) && x.component == y.component && x.operation == y.operation &&
@@ -286,6 +292,12 @@ struct FieldTraits<std::vector<X, A>> {
       if (!SameValue(a[i], b[i])) return false;
     return true;
   }
+  // Items of other kinds: the block of their own bytes, then what each reaches.
+  static bool Reaches() { return Reachable<X>(); }
+  static void Reach(ReachedBlocks& r, const std::vector<X, A>& v) {
+    r.Add(v.data(), v.size() * sizeof(X));
+    for (auto& x : v) ReachValue(r, x);
+  }
   // Items held in place (numbers, vectors, references) lie in one block.
   static std::string_view Bytes(const std::vector<X, A>& v) requires requires { FieldTraits<X>::kInPlace; }
   { return {reinterpret_cast<const char*>(v.data()), v.size() * sizeof(X)}; }
@@ -308,6 +320,16 @@ struct FieldTraits<S, std::enable_if_t<ReflectedStruct<S>>> {
   static void Hash(StateHasher& h, const S& v) {
     for (auto& f : TypeOf<S>().fields) f.hash(&v, h);
   }
+  // Its own bytes hold every field that is told by bytes.
+  static bool Reaches() {
+    for (auto& f : TypeOf<S>().fields)
+      if (!f.address) return false;
+    return true;
+  }
+  static void Reach(ReachedBlocks& r, const S& v) {
+    for (auto& f : TypeOf<S>().fields)
+      if (f.reach) f.reach(&v, r);
+  }
   // A field that cannot be compared makes the structures differ: they are hashed again.
   static bool Same(const S& a, const S& b) {
     for (auto& f : TypeOf<S>().fields)
@@ -326,6 +348,30 @@ bool SameValue(const F& a, const F& b) {
     return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(F)) == 0;
   else
     return FieldTraits<F>::Same(a, b);
+}
+
+template <class F>
+bool Reachable() {
+  if constexpr (
+      requires { FieldTraits<F>::kInPlace; } || requires(const F& v) { FieldTraits<F>::Bytes(v); })
+    return true;
+  else if constexpr (requires { FieldTraits<F>::Reaches(); })
+    return FieldTraits<F>::Reaches();
+  else
+    return false;
+}
+
+template <class F>
+void ReachValue(ReachedBlocks& r, const F& value) {
+  if constexpr (requires { FieldTraits<F>::kInPlace; }) {
+    (void)r;
+    (void)value;
+  } else if constexpr (requires { FieldTraits<F>::Bytes(value); }) {
+    const std::string_view bytes = FieldTraits<F>::Bytes(value);
+    r.AddOutside(&value, sizeof value, bytes.data(), bytes.size());
+  } else {
+    FieldTraits<F>::Reach(r, value);
+  }
 }
 
 template <class F>

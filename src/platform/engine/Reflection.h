@@ -129,6 +129,39 @@ concept Comparable = requires {
 template <class F>
 bool SameValue(const F& a, const F& b);
 
+// Collects the blocks outside a value's own bytes that the rest of it lies in (a long text's
+// characters, a list's items), each listed before the blocks found through it: a state hash
+// compares a block only while the bytes that lead to it are unchanged, so it never reads one
+// that was freed.
+class ReachedBlocks {
+ public:
+  explicit ReachedBlocks(std::vector<std::pair<const void*, size_t>>& out) : out_(out) {}
+  void Add(const void* at, size_t size) {
+    if (size) out_.emplace_back(at, size);
+  }
+  // A block that may lie inside the value's own bytes (a short text kept in its string), where
+  // it is already compared.
+  void AddOutside(const void* self, size_t selfSize, const void* at, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(at);
+    const auto* s = static_cast<const unsigned char*>(self);
+    if (!(p >= s && p + size <= s + selfSize)) Add(at, size);
+  }
+
+ private:
+  std::vector<std::pair<const void*, size_t>>& out_;
+};
+// Whether a value is told by its own bytes and the blocks ReachValue lists (numbers, texts, lists
+// and structures of such values); references count as their bytes, as in Comparable.
+template <class F>
+bool Reachable();
+template <class F>
+void ReachValue(ReachedBlocks& r, const F& value);
+
+// How a field's value is held: in place; in one block elsewhere (a text, a list of numbers);
+// another kind a kept copy compares with; or none of these. A state hash adds a component's
+// fields in this order.
+enum class FieldKind : uint8_t { InPlace, Block, Kept, Other };
+
 struct FieldInfo {
   std::string name;
   std::string typeName;
@@ -136,16 +169,15 @@ struct FieldInfo {
   std::function<void(void* owner, const Json&, LoadContext&)> read;
   std::function<void(const void* owner, Json& out)> write;
   std::function<void(const void* owner, StateHasher&)> hash;
-  // Where the value lives in its owner, when its bytes there are all of it (numbers, flags,
-  // vectors, references): a state hash then sees a change by comparing those bytes. Empty for
-  // values that reach outside their owner (texts, lists).
+  FieldKind kind = FieldKind::Other;
+  // Where the value lives in its owner and how many bytes it has there, when those bytes and the
+  // blocks `reach` lists are all of it: a state hash then sees a change by comparing bytes.
+  // `reach` is empty for values held in place (numbers, flags, vectors, references).
   std::function<const void*(const void* owner)> address;
   size_t size = 0;
-  // For a value kept in one block elsewhere (a text's characters, a list of numbers or
-  // references): those bytes, so a state hash can compare them in place of hashing them.
-  std::function<std::string_view(const void* owner)> bytes;
-  // For a comparable value of another kind (bindings, lists of structures...): `keep` refreshes a
-  // copy of it (making one when `copy` is empty), `same` tells whether it still equals that copy.
+  std::function<void(const void* owner, ReachedBlocks&)> reach;
+  // For a comparable value told by no bytes (a list of flags): `keep` refreshes a copy of it
+  // (making one when `copy` is empty), `same` tells whether it still equals that copy.
   std::function<void(const void* owner, std::shared_ptr<void>& copy)> keep;
   std::function<bool(const void* owner, const void* copy)> same;
   // Whether the value is the same in two owners of one type (set for every comparable value):
@@ -285,19 +317,25 @@ class TypeBuilder {
       FieldTraits<F>::Write(Self(const_cast<void*>(owner)).*member, out);
     };
     f.hash = [member](const void* owner, StateHasher& h) { HashValue(h, Self(const_cast<void*>(owner)).*member); };
-    if constexpr (requires { FieldTraits<F>::kInPlace; }) {
-      f.address = [member](const void* owner) -> const void* { return &(Self(const_cast<void*>(owner)).*member); };
-      f.size = sizeof(F);
+    constexpr bool inPlace = requires { FieldTraits<F>::kInPlace; };
+    constexpr bool block = requires(const F& v) { FieldTraits<F>::Bytes(v); };
+    if constexpr (inPlace || block || requires { FieldTraits<F>::Reaches(); }) {
+      if (Reachable<F>()) {
+        f.address = [member](const void* owner) -> const void* { return &(Self(const_cast<void*>(owner)).*member); };
+        f.size = sizeof(F);
+        if constexpr (!inPlace)
+          f.reach = [member](const void* owner, ReachedBlocks& r) {
+            ReachValue(r, Self(const_cast<void*>(owner)).*member);
+          };
+      }
     }
-    if constexpr (requires(const F& v) { FieldTraits<F>::Bytes(v); })
-      f.bytes = [member](const void* owner) { return FieldTraits<F>::Bytes(Self(const_cast<void*>(owner)).*member); };
+    f.kind = inPlace ? FieldKind::InPlace : block ? FieldKind::Block : FieldKind::Other;
     if constexpr (Comparable<F>) {
       f.equal = [member](const void* a, const void* b) {
         return SameValue(Self(const_cast<void*>(a)).*member, Self(const_cast<void*>(b)).*member);
       };
-      if constexpr (
-          !requires { FieldTraits<F>::kInPlace; } && !requires(const F& v) { FieldTraits<F>::Bytes(v); } &&
-          std::is_copy_assignable_v<F>) {
+      if constexpr (!inPlace && !block && std::is_copy_assignable_v<F>) {
+        f.kind = FieldKind::Kept;
         f.keep = [member](const void* owner, std::shared_ptr<void>& copy) {
           const F& v = Self(const_cast<void*>(owner)).*member;
           if (copy)

@@ -35,6 +35,13 @@ uint64_t Load8(const unsigned char* p) {
   return v;
 }
 
+// A block shorter than a word is read to its end and no further: the bytes after it are not its.
+uint64_t LoadShort(const unsigned char* p, uint32_t size) {
+  uint64_t v = 0;
+  std::memcpy(&v, p, size);
+  return v;
+}
+
 // Tags keep values of different kinds apart ("1" the string, 1 the number, true).
 enum Tag : uint64_t { kNull = 0xA0, kBool, kInt, kFloat, kString, kArray, kObject, kOwner, kField };
 
@@ -243,13 +250,17 @@ const StateHashCache::Plan& StateHashCache::PlanFor(const Component& c) {
   std::vector<Run> runs;
   runs.push_back({static_cast<uint32_t>(reinterpret_cast<const unsigned char*>(&c.enabled_) - origin),
                   static_cast<uint32_t>(sizeof c.enabled_)});
+  for (FieldKind kind : {FieldKind::InPlace, FieldKind::Block, FieldKind::Kept, FieldKind::Other})
+    for (auto* list : {&type.fields, &type.state})
+      for (auto& f : *list)
+        if (f.kind == kind) p.hashed.push_back(&f);
   for (auto* list : {&type.fields, &type.state})
     for (auto& f : *list) {
       if (!f.address) {
-        (f.bytes ? p.blocks : f.keep ? p.kept : p.deep).push_back(&f);
+        (f.kind == FieldKind::Kept ? p.kept : p.deep).push_back(&f);
         continue;
       }
-      p.inPlace.push_back(&f);
+      if (f.reach) p.reaching.push_back(&f);
       runs.push_back({static_cast<uint32_t>(static_cast<const unsigned char*>(f.address(&c)) - origin),
                       static_cast<uint32_t>(f.size)});
     }
@@ -284,8 +295,9 @@ void StateHashCache::Rebuild(Engine& engine) {
   components_.clear();
   words_.clear();
   firstWord_.clear();
-  texts_.clear();
-  textBytes_.clear();
+  blockWords_.clear();
+  spareBlockWords_ = 0;
+  reaching_.clear();
   kept_.clear();
   deep_.clear();
   changedComponents_.clear();
@@ -305,11 +317,12 @@ void StateHashCache::Rebuild(Engine& engine) {
       Component* c = o.ComponentAt(i);
       const Plan& plan = PlanFor(*c);
       const auto at = static_cast<uint32_t>(components_.size());
-      components_.push_back({c, &plan, index, false, 0});
+      components_.push_back({c, &plan, index, false, 0, 0, 0, 0});
       firstWord_.push_back(static_cast<uint32_t>(words_.size()));
+      // Every component is hashed after a rebuild, which takes its words.
       const auto* live = reinterpret_cast<const unsigned char*>(c);
-      for (uint32_t at : plan.words) words_.push_back({live + at, Load8(live + at)});
-      for (const FieldInfo* f : plan.blocks) texts_.push_back({at, 0, 0, 0, f});
+      for (uint32_t at : plan.words) words_.push_back({live + at, 0});
+      if (!plan.reaching.empty()) reaching_.push_back(at);
       for (const FieldInfo* f : plan.kept) kept_.push_back({at, f, nullptr});
       if (!plan.deep.empty()) deep_.push_back(at);
     }
@@ -373,9 +386,56 @@ void StateHashCache::RehashComponent(ComponentEntry& ce) {
   StateHasher v;
   v.AddWord(p.name);
   v.AddBool(c->Enabled());
-  for (auto* group : {&p.inPlace, &p.blocks, &p.kept, &p.deep})
-    for (const FieldInfo* f : *group) f->hash(c, v);
+  for (const FieldInfo* f : p.hashed) f->hash(c, v);
   ce.hash = v.Value();
+}
+
+void StateHashCache::KeepWords(uint32_t index) {
+  ComponentEntry& ce = components_[index];
+  for (uint32_t k = firstWord_[index]; k < firstWord_[index + 1]; ++k) words_[k].value = Load8(words_[k].at);
+  if (ce.plan->reaching.empty()) return;
+  blocks_.clear();
+  ReachedBlocks reached(blocks_);
+  for (const FieldInfo* f : ce.plan->reaching) f->reach(ce.component, reached);
+  uint32_t count = 0;
+  for (const auto& b : blocks_) count += static_cast<uint32_t>(b.second >= 8 ? (b.second + 7) / 8 : 1);
+  if (count > ce.blockCapacity) {
+    // A run that grew moves to the end; the runs left behind are dropped once they are most of it.
+    spareBlockWords_ += ce.blockCapacity;
+    if (spareBlockWords_ > 4096 && spareBlockWords_ > blockWords_.size() / 2) {
+      std::vector<BlockWord> packed;
+      packed.reserve(blockWords_.size() - spareBlockWords_);
+      for (uint32_t c : reaching_) {
+        ComponentEntry& other = components_[c];
+        if (c == index) continue;
+        const auto first = static_cast<uint32_t>(packed.size());
+        packed.insert(packed.end(), blockWords_.begin() + other.firstBlockWord,
+                      blockWords_.begin() + other.firstBlockWord + other.blockWords);
+        other.firstBlockWord = first;
+        other.blockCapacity = other.blockWords;
+      }
+      blockWords_.swap(packed);
+      spareBlockWords_ = 0;
+    }
+    ce.firstBlockWord = static_cast<uint32_t>(blockWords_.size());
+    ce.blockCapacity = count + count / 4;
+    blockWords_.resize(ce.firstBlockWord + ce.blockCapacity);
+  }
+  BlockWord* out = blockWords_.data() + ce.firstBlockWord;
+  for (const auto& b : blocks_) {
+    const auto* at = static_cast<const unsigned char*>(b.first);
+    const auto size = static_cast<uint32_t>(b.second);
+    if (size < 8) {
+      *out++ = {at, LoadShort(at, size), size};
+      continue;
+    }
+    // Whole words, the last overlapping the one before.
+    for (uint32_t k = 0; k < size; k += 8) {
+      const unsigned char* word = at + std::min(k, size - 8);
+      *out++ = {word, Load8(word), 8};
+    }
+  }
+  ce.blockWords = count;
 }
 
 void StateHashCache::RehashObject(uint32_t index) {
@@ -442,32 +502,29 @@ uint64_t StateHashCache::Take(Engine& engine, const SharedStateHash& shared) {
     all = every = true;
   }
 
-  // The components' values: in-place bytes, then texts and lists of numbers, then typed copies.
-  // The words go by in one loop with no branch per component, which a run of components of
+  // The components' values: their own bytes, then the blocks those lead to, then typed copies.
+  // The own words go by in one loop with no branch per component, which a run of components of
   // different types kept mispredicting; a word that differs finds its component.
   if (!all) {
     const size_t count = words_.size();
     for (size_t i = 0; i < count; ++i) {
       if (__builtin_expect(Load8(words_[i].at) == words_[i].value, 1)) continue;
       const auto next = std::upper_bound(firstWord_.begin(), firstWord_.end(), static_cast<uint32_t>(i));
-      const auto c = static_cast<uint32_t>(next - firstWord_.begin() - 1);
-      for (uint32_t k = firstWord_[c]; k < *next; ++k) words_[k].value = Load8(words_[k].at);
-      ComponentChanged(c);
+      ComponentChanged(static_cast<uint32_t>(next - firstWord_.begin() - 1));
       i = *next - 1;
     }
-  }
-  for (TextEntry& te : texts_) {
-    const std::string_view now = te.field->bytes(components_[te.component].component);
-    if (!all && now.size() == te.size && (now.empty() || std::memcmp(now.data(), &textBytes_[te.at], now.size()) == 0))
-      continue;
-    if (now.size() > te.capacity) {
-      te.capacity = std::max<size_t>(2 * now.size(), 16);
-      te.at = textBytes_.size();
-      textBytes_.resize(te.at + te.capacity);
+    // A component whose own bytes differ may have let go of its blocks: they are not read. Nor is
+    // the rest of a run after a word that differs, as a block is listed after what leads to it.
+    for (uint32_t c : reaching_) {
+      const ComponentEntry& ce = components_[c];
+      if (ce.dirty) continue;
+      const BlockWord* w = blockWords_.data() + ce.firstBlockWord;
+      for (uint32_t k = 0; k < ce.blockWords; ++k)
+        if ((w[k].size == 8 ? Load8(w[k].at) : LoadShort(w[k].at, w[k].size)) != w[k].value) {
+          ComponentChanged(c);
+          break;
+        }
     }
-    if (!now.empty()) std::memcpy(&textBytes_[te.at], now.data(), now.size());
-    te.size = static_cast<uint32_t>(now.size());
-    ComponentChanged(te.component);
   }
   for (KeptEntry& ke : kept_) {
     const Component* c = components_[ke.component].component;
@@ -482,6 +539,7 @@ uint64_t StateHashCache::Take(Engine& engine, const SharedStateHash& shared) {
     for (uint32_t i = 0; i < components_.size(); ++i) changedComponents_.push_back(i);
   }
   for (uint32_t i : changedComponents_) {
+    KeepWords(i);
     ComponentEntry& ce = components_[i];
     ce.dirty = false;
     const uint64_t before = ce.hash;

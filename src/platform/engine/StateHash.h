@@ -49,12 +49,14 @@ using SharedStateHash = std::function<void(StateHasher&)>;
 // creation numbers rather than paths): equal states hash equal in every run and on every machine.
 //
 // Meant to be asked once a frame: it keeps each component's last hash with a copy of the bytes
-// its numbers, flags and references live in (as words, all components' compared in one pass), of
-// the characters of its texts and the items of its lists of such values (in one block of its
-// own), and hashes again only the components whose values compare different, so a value changed
-// by any means is seen. Values of other kinds (bindings, lists of structures) are compared with a
-// typed copy when their type says how (Comparable), else hashed every time. References compare
-// by their pointers: every component is hashed again when anything was destroyed. An object's own
+// its values are told by (as words): the bytes its numbers, flags, references, texts and lists
+// live in inside the component (all components' compared in one pass), then the blocks those
+// lead to (a long text's characters, a list's items and what they lead to in turn), compared
+// only while the bytes that lead to them are unchanged; it hashes again only the components
+// whose words compare different, so a value changed by any means is seen. Values no bytes tell
+// are compared with a typed copy when their type says how (Comparable), else hashed every time.
+// References compare by their pointers: every component is hashed again when anything was
+// destroyed. An object's own
 // values (transform, activity, layer, name, tag) are looked at when the engine lists it as
 // edited, and every object's when activation moves or the list cannot be had; the hierarchy's
 // order is taken again when the engine's structure version moves.
@@ -80,13 +82,19 @@ class StateHashCache {
   };
   struct Plan {
     uint64_t name = 0;  // the type's name, hashed
-    // Where the words holding its in-place values and its enabled flag start in the component.
+    // Where the words holding its values' own bytes and its enabled flag start in the component.
     std::vector<uint32_t> words;
-    std::vector<const FieldInfo*> inPlace, blocks, kept, deep;  // by how a change is seen
+    std::vector<const FieldInfo*> hashed;                // every field, in the order they are hashed
+    std::vector<const FieldInfo*> reaching, kept, deep;  // by how a change is seen
   };
-  struct Word {  // a word of a component's in-place bytes, and its value when last seen
+  struct Word {  // a word of a component's own bytes, and its value when last seen
     const unsigned char* at;
     uint64_t value;
+  };
+  struct BlockWord {  // a word (or the few bytes of a short block) outside a component
+    const unsigned char* at;
+    uint64_t value;
+    uint32_t size;
   };
   struct Record {  // an object's own values, compared byte for byte
     Vec3 position;
@@ -104,12 +112,7 @@ class StateHashCache {
     uint32_t object;  // its place in objects_
     bool dirty;
     uint64_t hash;
-  };
-  struct TextEntry {  // a copy of a block of bytes kept in texts_
-    uint32_t component;
-    uint32_t size;
-    size_t at, capacity;
-    const FieldInfo* field;
+    uint32_t firstBlockWord, blockWords, blockCapacity;  // its run of blockWords_
   };
   struct KeptEntry {
     uint32_t component;
@@ -135,6 +138,8 @@ class StateHashCache {
   void ComponentChanged(uint32_t index);
   void ObjectChanged(uint32_t index);
   void RehashComponent(ComponentEntry& ce);
+  // Takes again the words of a component's own bytes and of the blocks they lead to.
+  void KeepWords(uint32_t index);
   void RehashObject(uint32_t index);
   uint64_t Take(Engine& engine, const SharedStateHash& shared);
 
@@ -144,8 +149,10 @@ class StateHashCache {
   std::vector<ComponentEntry> components_;
   std::vector<Word> words_;
   std::vector<uint32_t> firstWord_;  // each component's first in words_, then their count
-  std::vector<TextEntry> texts_;
-  std::vector<char> textBytes_;
+  std::vector<BlockWord> blockWords_;
+  size_t spareBlockWords_ = 0;      // in runs left behind by components whose blocks grew
+  std::vector<uint32_t> reaching_;  // components with fields that reach outside them
+  std::vector<std::pair<const void*, size_t>> blocks_;
   std::vector<KeptEntry> kept_;
   std::vector<uint32_t> deep_;  // components with values hashed every time
   std::vector<uint32_t> changedComponents_, changedObjects_;

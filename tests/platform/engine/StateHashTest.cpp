@@ -175,6 +175,12 @@ TEST_F(StateHashTest, KeptHashSeesChangesMadeWithoutSetters) {
          gauge->marks = {1, 2};
        }},
       {"a list item changed in place again", [&] { gauge->marks[1] = 3; }},
+      {"a list shorter than a word", [&] { gauge->marks = {4}; }},
+      {"its one item changed in place", [&] { gauge->marks[0] = 5; }},
+      {"a long text given a new block", [&] { gauge->label = std::string(64, 'b'); }},
+      {"the new block changed in place", [&] { gauge->label[63] = 'c'; }},
+      {"a long text made short", [&] { gauge->label = "short"; }},
+      {"a short text changed in place", [&] { gauge->label[0] = 'S'; }},
       {"private state", [&] { gauge->Trip(); }},
       {"moved twice, never read",
        [&] {
@@ -201,6 +207,12 @@ TEST_F(StateHashTest, KeptHashSeesChangesMadeWithoutSetters) {
       {"a number in a list of structures", [&] { gauge->steps[0].at = 2.0f; }},
       {"a text in a list of structures changed in place", [&] { gauge->steps[0].note[0] = 'A'; }},
       {"a reference in a list of structures", [&] { gauge->steps[0].who = bound; }},
+      {"a list of structures grown",
+       [&] {
+         for (int i = 0; i < 8; ++i)
+           gauge->steps.push_back({0.5f * i, "a note too long to be kept inside the string " + std::to_string(i), {}});
+       }},
+      {"a text in a moved structure changed in place", [&] { gauge->steps[8].note[20] = 'Z'; }},
       {"the reference's target destroyed",
        [&] {
          engine.Destroy(other);
