@@ -293,8 +293,9 @@ void StateHashCache::Rebuild(Engine& engine) {
   objects_.clear();
   places_.clear();
   components_.clear();
-  words_.clear();
-  firstWord_.clear();
+  scans_.clear();
+  groups_.clear();
+  values_.clear();
   blockWords_.clear();
   spareBlockWords_ = 0;
   reaching_.clear();
@@ -317,11 +318,7 @@ void StateHashCache::Rebuild(Engine& engine) {
       Component* c = o.ComponentAt(i);
       const Plan& plan = PlanFor(*c);
       const auto at = static_cast<uint32_t>(components_.size());
-      components_.push_back({c, &plan, index, false, 0, 0, 0, 0});
-      firstWord_.push_back(static_cast<uint32_t>(words_.size()));
-      // Every component is hashed after a rebuild, which takes its words.
-      const auto* live = reinterpret_cast<const unsigned char*>(c);
-      for (uint32_t at : plan.words) words_.push_back({live + at, 0});
+      components_.push_back({c, &plan, index, false, 0, 0, 0, 0, 0});
       if (!plan.reaching.empty()) reaching_.push_back(at);
       for (const FieldInfo* f : plan.kept) kept_.push_back({at, f, nullptr});
       if (!plan.deep.empty()) deep_.push_back(at);
@@ -329,7 +326,23 @@ void StateHashCache::Rebuild(Engine& engine) {
     for (size_t i = 0; i < o.ChildCount(); ++i) self(self, *o.Child(i), depth + 1);
   };
   for (size_t i = 0; i < engine.RootCount(); ++i) add(add, *engine.Root(i), 0);
-  firstWord_.push_back(static_cast<uint32_t>(words_.size()));
+  std::vector<uint32_t> order(components_.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+    const ComponentEntry &x = components_[a], &y = components_[b];
+    return x.plan != y.plan ? std::less<const Plan*>()(x.plan, y.plan)
+                            : std::less<const Component*>()(x.component, y.component);
+  });
+  // Every component is hashed after a rebuild, which takes its words' values.
+  for (uint32_t i : order) {
+    ComponentEntry& ce = components_[i];
+    if (groups_.empty() || groups_.back().plan != ce.plan)
+      groups_.push_back({ce.plan, static_cast<uint32_t>(scans_.size()), 0});
+    ++groups_.back().count;
+    scans_.push_back({reinterpret_cast<const unsigned char*>(ce.component), i});
+    ce.firstValue = static_cast<uint32_t>(values_.size());
+    values_.resize(values_.size() + ce.plan->words.size());
+  }
   std::sort(places_.begin(), places_.end());
   chunks_.assign((objects_.size() + kChunk - 1) / kChunk, 0);
   chunkChanged_.assign(chunks_.size(), true);
@@ -392,7 +405,9 @@ void StateHashCache::RehashComponent(ComponentEntry& ce) {
 
 void StateHashCache::KeepWords(uint32_t index) {
   ComponentEntry& ce = components_[index];
-  for (uint32_t k = firstWord_[index]; k < firstWord_[index + 1]; ++k) words_[k].value = Load8(words_[k].at);
+  const auto* live = reinterpret_cast<const unsigned char*>(ce.component);
+  uint64_t* value = values_.data() + ce.firstValue;
+  for (uint32_t at : ce.plan->words) *value++ = Load8(live + at);
   if (ce.plan->reaching.empty()) return;
   blocks_.clear();
   ReachedBlocks reached(blocks_);
@@ -503,15 +518,18 @@ uint64_t StateHashCache::Take(Engine& engine, const SharedStateHash& shared) {
   }
 
   // The components' values: their own bytes, then the blocks those lead to, then typed copies.
-  // The own words go by in one loop with no branch per component, which a run of components of
-  // different types kept mispredicting; a word that differs finds its component.
+  // The own words go by type: one branch per component, on all its words at once, and a word
+  // loop as long for each of a type's components, so neither is mispredicted.
   if (!all) {
-    const size_t count = words_.size();
-    for (size_t i = 0; i < count; ++i) {
-      if (__builtin_expect(Load8(words_[i].at) == words_[i].value, 1)) continue;
-      const auto next = std::upper_bound(firstWord_.begin(), firstWord_.end(), static_cast<uint32_t>(i));
-      ComponentChanged(static_cast<uint32_t>(next - firstWord_.begin() - 1));
-      i = *next - 1;
+    const uint64_t* was = values_.data();
+    for (const Group& g : groups_) {
+      const uint32_t* at = g.plan->words.data();
+      const size_t n = g.plan->words.size();
+      for (const Scan *s = scans_.data() + g.first, *end = s + g.count; s != end; ++s, was += n) {
+        uint64_t differ = 0;
+        for (size_t k = 0; k < n; ++k) differ |= Load8(s->at + at[k]) ^ was[k];
+        if (__builtin_expect(differ != 0, 0)) ComponentChanged(s->component);
+      }
     }
     // A component whose own bytes differ may have let go of its blocks: they are not read. Nor is
     // the rest of a run after a word that differs, as a block is listed after what leads to it.

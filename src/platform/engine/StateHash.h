@@ -87,9 +87,13 @@ class StateHashCache {
     std::vector<const FieldInfo*> hashed;                // every field, in the order they are hashed
     std::vector<const FieldInfo*> reaching, kept, deep;  // by how a change is seen
   };
-  struct Word {  // a word of a component's own bytes, and its value when last seen
+  struct Scan {  // a component, its words' values following the one before's in values_
     const unsigned char* at;
-    uint64_t value;
+    uint32_t component;
+  };
+  struct Group {  // a run of scans_ of components of one type
+    const Plan* plan;
+    uint32_t first, count;
   };
   struct BlockWord {  // a word (or the few bytes of a short block) outside a component
     const unsigned char* at;
@@ -112,6 +116,7 @@ class StateHashCache {
     uint32_t object;  // its place in objects_
     bool dirty;
     uint64_t hash;
+    uint32_t firstValue;                                 // its own words' values in values_
     uint32_t firstBlockWord, blockWords, blockCapacity;  // its run of blockWords_
   };
   struct KeptEntry {
@@ -147,8 +152,11 @@ class StateHashCache {
   std::vector<ObjectEntry> objects_;
   std::vector<std::pair<const GameObject*, uint32_t>> places_;  // objects by address, for edits
   std::vector<ComponentEntry> components_;
-  std::vector<Word> words_;
-  std::vector<uint32_t> firstWord_;  // each component's first in words_, then their count
+  // Components by type and address, so that the words of each are compared in a loop whose
+  // length does not change from one to the next, and the words' last values in that order.
+  std::vector<Scan> scans_;
+  std::vector<Group> groups_;
+  std::vector<uint64_t> values_;
   std::vector<BlockWord> blockWords_;
   size_t spareBlockWords_ = 0;      // in runs left behind by components whose blocks grew
   std::vector<uint32_t> reaching_;  // components with fields that reach outside them
