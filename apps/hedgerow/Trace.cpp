@@ -14,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "AllocationCounter.h"
 #include "Runner.h"
@@ -135,49 +136,57 @@ void AppendValue(std::string& out, const json& v) {
   }
 }
 
-// The state, owner by owner, as the text of each owner's fields (`object` is null for a section).
-// `pass` may answer for an object that its text is known already: it is then not written.
+// The state, owner by owner, written straight into `out` as the entries of a JSON object ("owner":
+// its fields), each only when its text differs from the one written of it last time. `open` gives,
+// for each owner (`object` is null for a section), the text written last time, which the sink
+// replaces when it differs; or null for an object whose text is known already: it is not written.
 class TextSink : public StateSink {
  public:
-  using Take = std::function<void(const std::string& owner, const std::string& fields, const GameObject* object)>;
-  using Pass = std::function<bool(const GameObject& object, const std::string& path)>;
-  explicit TextSink(Take take, Pass pass = nullptr) : take_(std::move(take)), pass_(std::move(pass)) {}
-  void Owner(const std::string& owner) override {
-    Close();
-    owner_ = owner;
-    object_ = nullptr;
-    fields_ = '{';
-    open_ = true;
-  }
-  bool Object(const GameObject& object, const std::string& path) override {
-    Close();
-    if (pass_ && pass_(object, path)) return false;
-    Owner(path);
-    object_ = &object;
-    return true;
-  }
+  using Open = std::function<std::string*(const std::string& owner, const GameObject* object)>;
+  TextSink(std::string& out, Open open) : out_(out), open_(std::move(open)), start_(out.size()) {}
+  void Owner(const std::string& owner) override { Begin(owner, nullptr); }
+  bool Object(const GameObject& object, const std::string& path) override { return Begin(path, &object); }
   void Field(std::string_view field, const json& value) override {
-    if (fields_.size() > 1) fields_ += ',';
-    AppendText(fields_, field);
-    fields_ += ':';
-    AppendValue(fields_, value);
+    if (out_.size() > fields_ + 1) out_ += ',';
+    AppendText(out_, field);
+    out_ += ':';
+    AppendValue(out_, value);
   }
   void Close() {
-    if (!open_) return;
-    if (fields_.size() == 1)
-      fields_ = "null";  // an owner without fields, as a captured state has it
+    if (!kept_) return;
+    if (out_.size() == fields_ + 1) {
+      out_.resize(fields_);
+      out_ += "null";  // an owner without fields, as a captured state has it
+    } else {
+      out_ += '}';
+    }
+    const std::string_view text(out_.data() + fields_, out_.size() - fields_);
+    if (text == *kept_)
+      out_.resize(entry_);  // unchanged: taken back
     else
-      fields_ += '}';
-    take_(owner_, fields_, object_);
-    open_ = false;
+      kept_->assign(text);
+    kept_ = nullptr;
   }
 
  private:
-  Take take_;
-  Pass pass_;
-  std::string owner_, fields_;
-  const GameObject* object_ = nullptr;
-  bool open_ = false;
+  bool Begin(const std::string& owner, const GameObject* object) {
+    Close();
+    kept_ = open_(owner, object);
+    if (!kept_) return false;
+    entry_ = out_.size();
+    if (entry_ > start_) out_ += ',';
+    AppendText(out_, owner);
+    out_ += ':';
+    fields_ = out_.size();
+    out_ += '{';
+    return true;
+  }
+
+  std::string& out_;
+  Open open_;
+  const size_t start_;             // where the first entry goes
+  size_t entry_ = 0, fields_ = 0;  // where the open owner's entry and its fields start
+  std::string* kept_ = nullptr;    // the open owner's text of last time
 };
 
 // Only the objects of a state and their paths, in the order a visit meets them.
@@ -220,11 +229,8 @@ class TracingRules : public FpsRules {
   TracingRules(Engine& engine, std::shared_ptr<FpsRules> inner, FpsRules& target)
       : engine_(engine), keep_(std::move(inner)), inner_(target) {}
   const std::shared_ptr<FpsRules>& Kept() const { return keep_; }
-  json TakeEvents() {
-    json out = std::move(events_);
-    events_ = json::array();
-    return out;
-  }
+  // Null when nothing was noted since the last take (most frames: no list is made for them).
+  json TakeEvents() { return std::exchange(events_, json()); }
   // The trace's own records, made in the middle of the game's frame: not the game's allocations.
   template <class F>
   void Record(F&& make) {
@@ -319,7 +325,7 @@ class TracingRules : public FpsRules {
   Engine& engine_;
   std::shared_ptr<FpsRules> keep_;  // the game's rules live as long as they are wrapped
   FpsRules& inner_;
-  json events_ = json::array();
+  json events_;  // a list once something is noted
   bool hitSinceShot_ = false;
 };
 
@@ -440,18 +446,18 @@ TraceWriter::TraceWriter(Runner& runner, const std::string& path, const TraceSet
   keyEvery_ = static_cast<uint64_t>(std::max(1, settings.keyframeSeconds * o.fps));
   lastStore_ = engine_.Store().Contents();
   storeRevision_ = engine_.Store().Revision();
-  Write({{"trace", "hedgerow"},
-         {"format", kTraceFormat},
-         {"version", ProgramVersion()},
-         {"build", ProgramBuild()},
-         {"content", ContentHash(o.contentDir)},
-         {"contentDir", o.contentDir},
-         {"seed", o.seed},
-         {"fps", o.fps},
-         {"keyframeFrames", keyEvery_},
-         {"scriptName", settings.scriptName},
-         {"script", settings.script},
-         {"store", lastStore_}});
+  // The content's hash is taken on the compressor's thread, which writes the header first.
+  header_ = {{"trace", "hedgerow"},
+             {"format", kTraceFormat},
+             {"version", ProgramVersion()},
+             {"build", ProgramBuild()},
+             {"contentDir", o.contentDir},
+             {"seed", o.seed},
+             {"fps", o.fps},
+             {"keyframeFrames", keyEvery_},
+             {"scriptName", settings.scriptName},
+             {"script", settings.script},
+             {"store", lastStore_}};
   runner.Out().SetTap([this](double t, const std::string& kind, const std::string& text, const json& fields) {
     Line(t, kind, text, fields);
   });
@@ -498,6 +504,10 @@ void TraceWriter::Compress(const std::string& text) {
 }
 
 void TraceWriter::Compressor() {
+  header_["content"] = ContentHash(header_["contentDir"].get<std::string>());
+  std::string header = Dump(header_);
+  header += '\n';
+  Compress(header);
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return busy_ || stop_; });
@@ -530,7 +540,13 @@ void TraceWriter::WatchRules() {
 void TraceWriter::TrackActors(std::string& moves) {
   auto move = [&moves](const Actor& a) {
     moves += moves.empty() ? '[' : ',';
-    fmt::format_to(std::back_inserter(moves), "[{},{},{},{},{},{}]", a.id, a.x, a.y, a.z, a.yaw, a.state);
+    moves += '[';
+    for (int v : {a.id, a.x, a.y, a.z, a.yaw}) {
+      AppendNumber(moves, v);
+      moves += ',';
+    }
+    AppendNumber(moves, a.state);
+    moves += ']';
   };
   // Actors that are gone (destroyed, or switched off) are dead where they were last seen.
   size_t kept = 0;
@@ -656,7 +672,7 @@ void TraceWriter::Died(const Actor& a) {
 bool TraceWriter::PathsKept() {
   bool kept = true;
   PathSink paths([&](const GameObject& o, const std::string& path) {
-    if (!kept || !keySerials_.count(o.Serial())) return;
+    if (!kept || !std::binary_search(keySerials_.begin(), keySerials_.end(), o.Serial())) return;
     auto it = keyText_.find(path);
     kept = it != keyText_.end() && it->second.serial == o.Serial();
   });
@@ -671,61 +687,48 @@ bool TraceWriter::PathsKept() {
 // their targets, which are where they were, or it would hash differently): it is not even written
 // out to be compared. That holds for a scene loaded again, whose objects are new but mostly equal.
 void TraceWriter::Keyframe(uint64_t frame, bool hashed) {
-  std::string& line = line_;
-  line.clear();
+  // Written straight into the pending text: a whole state is several hundred kilobytes.
+  std::string& out = pending_;
   const bool whole = keyText_.empty();
-  fmt::format_to(std::back_inserter(line), "{{\"key\":{},\"{}\":{{", frame, whole ? "state" : "changed");
-  const size_t start = line.size();
+  fmt::format_to(std::back_inserter(out), "{{\"key\":{},\"{}\":{{", frame, whole ? "state" : "changed");
   ++keyGeneration_;
-  TextSink::Pass pass;
-  if (hashed && !whole && PathsKept())
-    pass = [this](const GameObject& o, const std::string& path) {
-      auto it = keyText_.find(path);
-      uint64_t hash;
-      if (it == keyText_.end() || !it->second.hashed || !hashes_.ObjectHash(o, hash) || hash != it->second.hash)
-        return false;
-      it->second.seen = keyGeneration_;
-      it->second.serial = o.Serial();
-      return true;
-    };
-  TextSink sink(
-      [&](const std::string& owner, const std::string& fields, const GameObject* object) {
-        auto [it, added] = keyText_.try_emplace(owner);
-        KeptOwner& kept = it->second;
-        kept.seen = keyGeneration_;
-        kept.serial = object ? object->Serial() : 0;
-        kept.hashed = object && hashed && hashes_.ObjectHash(*object, kept.hash);
-        if (!added && kept.fields == fields) return;
-        kept.fields = fields;
-        if (line.size() > start) line += ',';
-        AppendText(line, owner);
-        line += ':';
-        line += fields;
-      },
-      std::move(pass));
+  const bool mayPass = hashed && !whole && PathsKept();
+  TextSink sink(out, [&](const std::string& owner, const GameObject* object) -> std::string* {
+    auto [it, added] = keyText_.try_emplace(owner);
+    KeptOwner& kept = it->second;
+    uint64_t hash = 0;
+    const bool hashedNow = object && hashed && hashes_.ObjectHash(*object, hash);
+    const bool known = mayPass && hashedNow && !added && kept.hashed && kept.hash == hash;
+    kept.seen = keyGeneration_;
+    kept.serial = object ? object->Serial() : 0;
+    kept.hashed = hashedNow;
+    kept.hash = hash;
+    return known ? nullptr : &kept.fields;
+  });
   VisitState(engine_, SharedGameState(), sink);
   sink.Close();
-  line += '}';
+  out += '}';
   if (!whole) {
-    line += ",\"gone\":[";
+    out += ",\"gone\":[";
     bool first = true;
     for (auto it = keyText_.begin(); it != keyText_.end();) {
       if (it->second.seen == keyGeneration_) {
         ++it;
         continue;
       }
-      if (!first) line += ',';
+      if (!first) out += ',';
       first = false;
-      AppendText(line, it->first);
+      AppendText(out, it->first);
       it = keyText_.erase(it);
     }
-    line += ']';
+    out += ']';
   }
-  line += "}\n";
-  WriteText(line);
+  out += "}\n";
   keySerials_.clear();
   for (auto& [owner, kept] : keyText_)
-    if (kept.serial) keySerials_.insert(kept.serial);
+    if (kept.serial) keySerials_.push_back(kept.serial);
+  std::sort(keySerials_.begin(), keySerials_.end());
+  if (pending_.size() >= kChunkBytes) Hand();
 }
 
 void TraceWriter::Frame() {
@@ -735,8 +738,14 @@ void TraceWriter::Frame() {
   std::string& line = line_;
   line.clear();
   // The frame and its hash lead, as tools compare runs by them.
-  fmt::format_to(std::back_inserter(line), "{{\"f\":{},\"h\":\"{:016x}\",\"t\":", frame,
-                 hashes_.Hash(engine_, HashSharedGameState));
+  const uint64_t hash = hashes_.Hash(engine_, HashSharedGameState);
+  line += "{\"f\":";
+  AppendNumber(line, frame);
+  line += ",\"h\":\"";
+  char hex[16];
+  for (int i = 15, shift = 0; i >= 0; --i, shift += 4) hex[i] = "0123456789abcdef"[(hash >> shift) & 15];
+  line.append(hex, sizeof hex);
+  line += "\",\"t\":";
   AppendDouble(line, t.gameTime);
   line += ",\"rt\":";
   AppendDouble(line, t.realTime);
@@ -759,7 +768,7 @@ void TraceWriter::Frame() {
     line += ']';
   }
 
-  json events = rules_ ? rules_->TakeEvents() : json::array();
+  json events = rules_ ? rules_->TakeEvents() : json();
   for (auto& d : deaths_) events.push_back(std::move(d));
   deaths_.clear();
   if (engine_.Store().Revision() != storeRevision_) {
@@ -773,7 +782,7 @@ void TraceWriter::Frame() {
     if (!changes.empty()) events.push_back({{"store", changes}});
     lastStore_ = std::move(store);
   }
-  if (!events.empty()) {
+  if (!events.is_null()) {
     line += ",\"ev\":";
     line += Dump(events);
   }

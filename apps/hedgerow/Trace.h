@@ -8,7 +8,6 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "KeptWalk.h"
@@ -90,6 +89,7 @@ class TraceWriter {
   std::condition_variable wake_;
   bool busy_ = false, stop_ = false;
   std::thread compressor_;
+  nlohmann::json header_;  // the first line, written by the compressor
   bool finished_ = false;
   uint64_t keyEvery_;
   uint64_t lastFrame_ = 0;
@@ -103,9 +103,9 @@ class TraceWriter {
     uint64_t hash = 0;  // the object's kept hash then, when `hashed`
   };
   std::unordered_map<std::string, KeptOwner> keyText_;
-  std::unordered_set<uint64_t> keySerials_;  // the objects among them
+  std::vector<uint64_t> keySerials_;  // the objects among them, in order
   uint64_t keyGeneration_ = 0;
-  std::string line_;  // the line being written, kept for its room
+  std::string line_;  // the frame's line being written, kept for its room
   std::string moves_;
   Ref<GameObject> sceneRoot_;  // the first root of the scene last seen: a new one means a load
   nlohmann::json lastStore_;
