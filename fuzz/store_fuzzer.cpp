@@ -156,9 +156,11 @@ bool sqliteOwnKnown = false;
 }  // namespace
 
 // SQLite's memory, set up once before its first connection: the pool above, and the page cache
-// in one buffer (no allocation per page).
+// in one buffer (no allocation per page). Its slots fit the store's own pages (4 KiB, SQLite's
+// default); a file of larger pages has them from the pool. Slots of the largest page spread the few
+// pages an input touches over 2 MiB.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static constexpr int kPageBytes = 65536 + 512;  // the largest page, with room for the cache's header
+  static constexpr int kPageBytes = 4096 + 512;  // the page, with room for the cache's header
   static constexpr int kPages = 32;
   static std::vector<unsigned char> pages(static_cast<size_t>(kPageBytes) * kPages);
   static const sqlite3_mem_methods methods = {
@@ -200,16 +202,14 @@ void ShowLog(const hedgerow::Log& log) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace hedgerow;
   namespace fs = std::filesystem;
-  static const std::string folder = [] {
-    std::string path = fuzz::Scratch() + "/store";
-    fs::create_directories(path);
-    return path;
-  }();
+  // The file sits in the scratch folder itself: SQLite looks up every folder of the path on each
+  // open, so a folder less is a lookup less per connection.
+  static const std::string& folder = fuzz::Scratch();
   // What the last input left (the file, its log, any copy set aside) goes; the folder stays.
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) fs::remove(entry.path(), ec);
-  const std::string path = folder + "/settings.db";
-  fuzz::WriteScratch("store/settings.db", data, size);
+  static const std::string path = folder + "/settings.db";
+  fuzz::WriteScratch("settings.db", data, size);
 
   Log log;
   std::map<std::string, int> expected;

@@ -113,9 +113,8 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& reason)
     reason = ec.message();
     return false;
   }
-  for (const char* side : {"-wal", "-shm", "-journal"}) {
-    if (fs::exists(path + side, ec)) fs::rename(path + side, aside + side, ec);
-  }
+  // Each moved if it is there: a rename of a missing file fails as cheaply as asking for it.
+  for (const char* side : {"-wal", "-shm", "-journal"}) fs::rename(path + side, aside + side, ec);
   return true;
 }
 
@@ -131,11 +130,14 @@ SettingsStore::~SettingsStore() {
 std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path, Log& log) {
   std::unique_ptr<SettingsStore> store(new SettingsStore(log, path));
   std::error_code ec;
-  std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-
   std::string reason;
   ConnectResult result = store->Connect(reason);
+  // The folders are made only when the file could not be opened: once they exist (every open but
+  // the first), looking for them would cost a file-system lookup per open.
+  if (result == ConnectResult::Failed) {
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty() && std::filesystem::create_directories(parent, ec)) result = store->Connect(reason);
+  }
   if (result == ConnectResult::InUse) {
     std::minstd_rand jitter(std::random_device{}());
     std::uniform_int_distribution<int> pause(kInUsePauseLeastMs, kInUsePauseMostMs);
@@ -182,7 +184,8 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path, 
 
 bool SettingsStore::ReadSnapshot(std::string& reason) {
   // Read-only first (with the log, if it can be read); then the file alone, as it was last
-  // checkpointed, when even the log cannot be opened.
+  // checkpointed, when even the log cannot be opened. A file that was read and found not to be a
+  // store is not read a second time.
   for (const char* how : {"?mode=ro", "?immutable=1"}) {
     std::string uri = "file:" + UriPath(path_) + how;
     if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
@@ -194,13 +197,15 @@ bool SettingsStore::ReadSnapshot(std::string& reason) {
     sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
     long long appId = 0, version = 0;
     std::string check;
-    bool ours = QueryInt(db_, "PRAGMA application_id", appId) == SQLITE_OK && appId == kApplicationId &&
-                QueryInt(db_, "PRAGMA user_version", version) == SQLITE_OK && version == kSchemaVersion &&
-                QueryText(db_, "PRAGMA integrity_check(1)", check) == SQLITE_OK && check == "ok";
+    int rc = QueryInt(db_, "PRAGMA application_id", appId);
+    if (rc == SQLITE_OK && appId == kApplicationId) rc = QueryInt(db_, "PRAGMA user_version", version);
+    if (rc == SQLITE_OK && version == kSchemaVersion) rc = QueryText(db_, "PRAGMA integrity_check(1)", check);
+    bool ours = rc == SQLITE_OK && check == "ok";
     bool loaded = ours && Load(reason);
     Disconnect();
     if (loaded) return true;
     if (!ours) reason = "not a readable store";
+    if (!ours && rc == SQLITE_OK) break;  // read with its log, and not a store
   }
   values_.clear();
   ++revision_;
