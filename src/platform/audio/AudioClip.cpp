@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "platform/audio/ClipCatalogue.h"
 #include "platform/engine/ContentError.h"
@@ -18,11 +19,32 @@ std::string ContentRootOf(const std::string& file) {
   return dir.string();
 }
 
+// A content folder's clip list as read, with the text it was read from: a later build whose file
+// still says the same takes it again instead of parsing it anew.
+struct ClipList {
+  std::string path;
+  std::string text;
+  ClipCatalogue clips;
+};
+
+// The list a file's fields check against, worked out once per file of the build.
+struct ClipsOfFile {
+  std::shared_ptr<const ClipList> list;
+};
+
+std::shared_ptr<const ClipList> ReadList(const LoadContext& c, const std::string& path) {
+  std::string text = ClipCatalogue::ReadText(path);
+  if (auto before = c.Earlier<ClipList>(path); before && before->text == text) return before;
+  ClipCatalogue clips = ClipCatalogue::FromText(path, text);
+  return std::make_shared<const ClipList>(ClipList{path, std::move(text), std::move(clips)});
+}
+
 }  // namespace
 
 // The loader reaches the content folder but not the engine, so the check is against the folder's
 // clips.json; clips that exist only in code cannot be named by a scene. The list is read once per
-// build, however many fields name clips, and again by the next build, which sees any change to it.
+// build, however many fields name clips, and again by the next build, which sees any change to it
+// (and parses it again only when its text changed).
 void FieldTraits<AudioClip>::Read(AudioClip& v, const Json& j, LoadContext& c) {
   if (j.is_null()) {
     v = {};
@@ -34,14 +56,16 @@ void FieldTraits<AudioClip>::Read(AudioClip& v, const Json& j, LoadContext& c) {
     v = {};
     return;
   }
-  std::string list = ClipCatalogue::FileIn(ContentRootOf(c.file));
-  const ClipCatalogue* catalogue = nullptr;
+  const ClipList* list = nullptr;
   try {
-    catalogue = &c.Once<ClipCatalogue>(list, [&] { return ClipCatalogue::ReadFile(list); });
+    list = c.Once<ClipsOfFile>(c.file, [&] {
+              std::string path = ClipCatalogue::FileIn(ContentRootOf(c.file));
+              return ClipsOfFile{c.OnceShared<ClipList>(path, [&] { return ReadList(c, path); })};
+            }).list.get();
   } catch (const ContentError& e) {
     c.Fail("clip \"" + name + "\" cannot be checked: " + e.what());
   }
-  if (!catalogue->Has(name)) c.Fail("unknown clip \"" + name + "\" (not listed in " + list + ")");
+  if (!list->clips.Has(name)) c.Fail("unknown clip \"" + name + "\" (not listed in " + list->path + ")");
   v.name = std::move(name);
 }
 

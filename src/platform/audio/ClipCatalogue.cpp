@@ -11,12 +11,14 @@ namespace hedgerow {
 
 std::string ClipCatalogue::FileIn(const std::string& contentRoot) { return contentRoot + "/clips.json"; }
 
-ClipCatalogue ClipCatalogue::ReadFile(const std::string& path) {
+ClipCatalogue ClipCatalogue::ReadFile(const std::string& path) { return FromText(path, ReadText(path)); }
+
+std::string ClipCatalogue::ReadText(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw ContentError(path + ": cannot be read");
   std::stringstream text;
   text << in.rdbuf();
-  return FromText(path, text.str());
+  return text.str();
 }
 
 ClipCatalogue ClipCatalogue::FromText(const std::string& path, const std::string& text) {

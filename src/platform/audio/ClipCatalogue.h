@@ -12,6 +12,8 @@ class ClipCatalogue {
  public:
   // Throws ContentError naming the file and the place in it.
   static ClipCatalogue ReadFile(const std::string& path);
+  // The file's text; throws ContentError when it cannot be read.
+  static std::string ReadText(const std::string& path);
   // The same for a list's text already read from `path`.
   static ClipCatalogue FromText(const std::string& path, const std::string& text);
   // Where a content folder keeps its clip list.

@@ -204,7 +204,15 @@ Json Content::ReadFile(const std::string& kind, const std::string& file,
 }
 
 Json Content::ReadScene(const std::string& name) const {
+  if (KeepsScene(name)) return *SceneDocument(name);
   return ReadFile("scene", SceneFile(name), memoryScenes_, name);
+}
+
+std::shared_ptr<const Json> Content::SceneDocument(const std::string& name) const {
+  if (auto it = sceneCache_.find(name); it != sceneCache_.end()) return it->second;
+  auto doc = std::make_shared<const Json>(ReadFile("scene", SceneFile(name), memoryScenes_, name));
+  if (KeepsScene(name)) sceneCache_.emplace(name, doc);
+  return doc;
 }
 
 const Json& Content::ReadTemplate(const std::string& name) { return *TemplateDocument(name); }
@@ -217,6 +225,7 @@ std::shared_ptr<const Json> Content::TemplateDocument(const std::string& name) {
 
 void Content::AddScene(const std::string& name, const std::string& jsonText) {
   memoryScenes_[name] = jsonText;
+  sceneCache_.erase(name);
   if (SceneIndex(name) < 0) catalogue_.push_back(name);
 }
 

@@ -23,7 +23,12 @@ class Content {
   std::string SceneName(int index) const;         // "" when out of range
   bool HasScene(const std::string& name) const;
   bool HasTemplate(const std::string& name) const;
-  Json ReadScene(const std::string& name) const;      // throws ContentError
+  Json ReadScene(const std::string& name) const;  // throws ContentError
+  // A scene added in memory is parsed once and shared until it is added again; a file is read
+  // and parsed anew each time (a changed file is what the next load builds). Throws ContentError.
+  std::shared_ptr<const Json> SceneDocument(const std::string& name) const;
+  // Whether SceneDocument keeps what it returns (the caller may not free entries as it reads).
+  bool KeepsScene(const std::string& name) const { return memoryScenes_.count(name) != 0; }
   const Json& ReadTemplate(const std::string& name);  // cached; throws ContentError
   // The same document, shared: it outlives a later AddTemplate of that name.
   std::shared_ptr<const Json> TemplateDocument(const std::string& name);
@@ -58,6 +63,7 @@ class Content {
   std::vector<std::string> catalogue_;
   std::map<std::string, std::string> memoryScenes_, memoryTemplates_, memoryRecords_;
   std::map<std::string, std::shared_ptr<const Json>> templateCache_;
+  mutable std::map<std::string, std::shared_ptr<const Json>> sceneCache_;  // memory scenes only
 };
 
 }  // namespace hedgerow

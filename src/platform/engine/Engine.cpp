@@ -519,8 +519,11 @@ std::unique_ptr<Engine::PendingScene> Engine::PrepareScene(const std::string& na
   pending->index = content_.SceneIndex(name);
   try {
     SceneBuilder builder(*this);
+    builder.RememberEarlier(&readBefore_);
     pending->roots = builder.BuildScene(name);
     pending->read = builder.OnceMade();
+    if (pending->read)
+      for (const auto& [key, value] : *pending->read) readBefore_.insert_or_assign(key, value);
   } catch (const ContentError& e) {
     log_.Error(e.what());
     return nullptr;

@@ -297,6 +297,9 @@ class Engine {
   // What the running scene's build read once, reused by every spawn into it: a spawn reads no
   // file, and the next scene's build reads them afresh.
   std::shared_ptr<LoadContext::OnceValues> spawnRead_;
+  // The latest of what scene builds read once, by key: a build finding its file unchanged takes
+  // the value again instead of working it out anew (the clip list, parsed once while it is unchanged).
+  LoadContext::OnceValues readBefore_;
   bool inFrame_ = false;
   bool tearingDown_ = false;
   uint64_t transformClock_ = 0;  // hands out the objects' transform versions

@@ -65,18 +65,43 @@ class LoadContext {
   // clip list): `make` runs the first time a T is asked for under `key`, and every later field of
   // this build shares what it made. One that throws is not kept.
   template <class T, class Make>
-  const T& Once(const std::string& key, Make&& make) {
+  const T& Once(std::string_view key, Make&& make) {
+    return *OnceShared<T>(key, [&] { return std::make_shared<const T>(make()); });
+  }
+  // Once, for a maker that hands back a shared value (one an earlier build made, say).
+  template <class T, class Make>
+  std::shared_ptr<const T> OnceShared(std::string_view key, Make&& make) {
     if (!once_) once_ = std::make_shared<OnceValues>();
-    std::pair<std::type_index, std::string> at(typeid(T), key);
-    auto it = once_->find(at);
-    if (it == once_->end()) it = once_->emplace(std::move(at), std::make_shared<const T>(make())).first;
-    return *static_cast<const T*>(it->second.get());
+    auto it = once_->find(OnceKeyView(typeid(T), key));
+    if (it == once_->end()) {
+      std::shared_ptr<const T> made = make();
+      it = once_->emplace(OnceKey(typeid(T), std::string(key)), std::move(made)).first;
+    }
+    return std::static_pointer_cast<const T>(it->second);
   }
   // What Once made, for a later build that is to reuse it instead of reading those files again
   // (objects spawned into a running scene check against what the scene's build read).
-  using OnceValues = std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>>;
+  using OnceKey = std::pair<std::type_index, std::string>;
+  using OnceKeyView = std::pair<std::type_index, std::string_view>;
+  struct OnceLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return a.first != b.first ? a.first < b.first : std::string_view(a.second) < std::string_view(b.second);
+    }
+  };
+  using OnceValues = std::map<OnceKey, std::shared_ptr<const void>, OnceLess>;
   std::shared_ptr<OnceValues> OnceMade() const { return once_; }
   void ReuseOnce(std::shared_ptr<OnceValues> made) { once_ = std::move(made); }
+  // What earlier builds made under `key` (null when none was handed over): a maker may hand it
+  // back once it has made sure that what it was made from is unchanged.
+  template <class T>
+  std::shared_ptr<const T> Earlier(std::string_view key) const {
+    if (!earlier_) return nullptr;
+    auto it = earlier_->find(OnceKeyView(typeid(T), key));
+    return it == earlier_->end() ? nullptr : std::static_pointer_cast<const T>(it->second);
+  }
+  void RememberEarlier(const OnceValues* earlier) { earlier_ = earlier; }
 
   std::string file;     // shown in every message
   std::string pointer;  // JSON pointer of the value being read
@@ -84,6 +109,7 @@ class LoadContext {
 
  private:
   std::shared_ptr<OnceValues> once_;
+  const OnceValues* earlier_ = nullptr;
 };
 
 // Keeps the JSON pointer of the loader up to date while it descends. It remembers only how long

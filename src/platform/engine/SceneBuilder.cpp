@@ -25,6 +25,11 @@ struct NotBuiltYet {};
 
 std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildScene(const std::string& sceneName) {
   Content& content = engine_.GetContent();
+  if (content.KeepsScene(sceneName)) {
+    std::shared_ptr<const Json> kept = content.SceneDocument(sceneName);
+    return Build(content.SceneFile(sceneName), nullptr, *kept);
+  }
+  // Read anew for this build alone: its entries are freed as they are read.
   Json doc = content.ReadScene(sceneName);
   return Build(content.SceneFile(sceneName), &doc, doc);
 }

@@ -315,6 +315,40 @@ TEST_F(SceneFileTest, WithoutAContentFolderOnlyMemoryContentExists) {
   EXPECT_NE(e.Find("One"), nullptr);
 }
 
+// A scene added in memory is parsed once and kept, so loading it again builds the same document;
+// adding it again replaces what was kept. A scene file is read anew at every load.
+TEST_F(SceneFileTest, ScenesInMemoryAreKeptParsedAndFilesAreReadAgain) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::path(::testing::TempDir()) / "hedgerow-content-reread";
+  fs::remove_all(root);
+  fs::create_directories(root / "scenes");
+  std::ofstream(root / "scenes.json") << R"({"scenes": ["OnDisk"]})";
+  std::ofstream(root / "scenes" / "OnDisk.json") << R"({"objects": [{"name": "First"}]})";
+  EngineOptions o;
+  o.contentDir = root.string();
+  Engine e(o);
+  Content& content = e.GetContent();
+  content.AddScene("Kept", R"({"objects": [{"name": "One"}]})");
+  EXPECT_EQ(content.SceneDocument("Kept"), content.SceneDocument("Kept"));
+  auto loads = [&](const std::string& scene, const std::string& object) {
+    if (!e.LoadScene(scene)) return false;
+    e.Step(0.0);
+    return e.Find(object) != nullptr;
+  };
+  EXPECT_TRUE(loads("Kept", "One"));
+  EXPECT_TRUE(loads("Kept", "One"));
+  content.AddScene("Kept", R"({"objects": [{"name": "Two"}]})");
+  EXPECT_TRUE(loads("Kept", "Two"));
+  content.AddScene("Kept", R"({"objects": [)");
+  EXPECT_FALSE(e.LoadScene("Kept")) << "the text added last is what is built, even one that does not parse";
+  content.AddScene("Kept", R"({"objects": [{"name": "Three"}]})");
+  EXPECT_TRUE(loads("Kept", "Three"));
+
+  EXPECT_TRUE(loads("OnDisk", "First"));
+  std::ofstream(root / "scenes" / "OnDisk.json", std::ios::trunc) << R"({"objects": [{"name": "Second"}]})";
+  EXPECT_TRUE(loads("OnDisk", "Second"));
+}
+
 // A content folder is one place: a scene or template linked to a file outside it is not read,
 // and the remote-configuration server file is the folder's own.
 TEST_F(SceneFileTest, TheContentFolderIsTheOnlyPlaceContentComesFrom) {
@@ -416,6 +450,19 @@ TEST_F(SceneFileTest, ABuildWorksOutASharedValueOncePerKeyAndType) {
   EXPECT_THROW(build.Once<int>("broken.json", broken), ContentError);
   EXPECT_EQ(build.Once<int>("broken.json", make), 3);
   EXPECT_EQ(SceneBuilder(engine).Once<int>("list.json", make), 4);  // a new build works it out again
+
+  // A later build is handed what earlier ones made, by key and type, to take again once it has
+  // made sure it still holds.
+  SceneBuilder later(engine);
+  EXPECT_EQ(later.Earlier<int>("list.json"), nullptr) << "nothing was handed over";
+  LoadContext::OnceValues earlier = *build.OnceMade();
+  later.RememberEarlier(&earlier);
+  ASSERT_NE(later.Earlier<int>("list.json"), nullptr);
+  EXPECT_EQ(*later.Earlier<int>("list.json"), 1);
+  EXPECT_EQ(*later.Earlier<std::string>("list.json"), "text");
+  EXPECT_EQ(later.Earlier<int>("broken.json").get(), &build.Once<int>("broken.json", make));
+  EXPECT_EQ(later.Earlier<int>("missing.json"), nullptr);
+  EXPECT_EQ(later.Once<int>("list.json", make), 5) << "what was handed over is not taken unasked";
 }
 
 }  // namespace hedgerow::test
