@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "platform/RegisterPlatform.h"
 #include "platform/engine/Json.h"
@@ -46,7 +47,7 @@ Engine::~Engine() {
   edited_.clear();
   UnloadScene();
   for (auto& e : routines_)
-    if (e->handle) e->handle.destroy();
+    if (e && e->handle) e->handle.destroy();
   routines_.clear();
   systems_.clear();
   services_.reset();
@@ -675,9 +676,18 @@ std::unique_ptr<RoutineEntry> Engine::NewRoutineEntry(Component& owner) {
   return e;
 }
 
+RoutineEntry& Engine::AddRoutine(std::unique_ptr<RoutineEntry> entry) {
+  RoutineEntry& e = *entry;
+  e.place = routines_.size();
+  routines_.push_back(std::move(entry));
+  routineWakes_.push_back(-std::numeric_limits<double>::infinity());
+  return e;
+}
+
 void Engine::EndRoutine(RoutineEntry& e) {
   if (e.stopped) return;
   e.stopped = true;
+  endedRoutines_.push_back(e.place);
   Component& owner = *e.owner;
   (e.prevOfOwner ? e.prevOfOwner->nextOfOwner : owner.firstRoutine_) = e.nextOfOwner;
   (e.nextOfOwner ? e.nextOfOwner->prevOfOwner : owner.lastRoutine_) = e.prevOfOwner;
@@ -693,8 +703,7 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
   auto entry = NewRoutineEntry(owner);
   entry->handle = routine.Release();
   entry->status = std::allocate_shared<RoutineStatus>(PoolAllocator<RoutineStatus>());
-  RoutineEntry& e = *entry;
-  routines_.push_back(std::move(entry));
+  RoutineEntry& e = AddRoutine(std::move(entry));
   RoutineHandle handle(e.id, e.status);
   Resume(e);
   return handle;
@@ -735,16 +744,16 @@ void Engine::ScheduleWait(RoutineEntry& e) {
   e.kind = wait.kind;
   if (wait.kind == WaitKind::GameSeconds) e.deadline = time_.gameTime + wait.seconds;
   if (wait.kind == WaitKind::RealSeconds) e.deadline = time_.realTime + wait.seconds;
+  routineWakes_[e.place] = wait.kind == WaitKind::GameSeconds ? e.deadline : -std::numeric_limits<double>::infinity();
   if (wait.kind == WaitKind::Child) {
     auto child = NewRoutineEntry(*e.owner);
     child->handle = e.handle.promise().child;
     e.handle.promise().child = {};
     child->status = std::allocate_shared<RoutineStatus>(PoolAllocator<RoutineStatus>());
     child->parent = &e;
-    RoutineEntry& c = *child;
     // The parent now waits on the child's status (a copy of the pointer, so nothing is allocated).
-    e.child = c.status;
-    routines_.push_back(std::move(child));
+    e.child = child->status;
+    RoutineEntry& c = AddRoutine(std::move(child));
     Resume(c);
   }
 }
@@ -753,9 +762,14 @@ void Engine::RunRoutines() {
   bool outer = !runningRoutines_;
   runningRoutines_ = true;
   size_t n = routines_.size();
+  const double now = time_.gameTime + kTimeEpsilon;
   for (size_t i = 0; i < n; ++i) {
-    // Entries lie wherever they were made; the one a few places on is asked for now.
-    if (i + 16 < n) __builtin_prefetch(routines_[i + 16].get());
+    // Entries lie wherever they were made; the one a few places on that will be looked at is
+    // asked for now.
+    if (i + 16 < n && !(now < routineWakes_[i + 16]))
+      if (const RoutineEntry* ahead = routines_[i + 16].get()) __builtin_prefetch(ahead);
+    if (now < routineWakes_[i]) continue;  // waiting for game seconds, not yet over
+    if (!routines_[i]) continue;
     RoutineEntry& e = *routines_[i];
     if (e.stopped || !e.handle) continue;
     if (e.frame >= time_.frameCount) continue;  // a wait never ends in the frame it began
@@ -786,20 +800,28 @@ void Engine::RunRoutines() {
   if (outer) {
     runningRoutines_ = false;
     // Ended entries are kept for the next routines, so starting one allocates nothing.
-    size_t kept = 0;
-    for (size_t i = 0; i < routines_.size(); ++i) {
-      if (routines_[i]->stopped)
-        spareRoutines_.push_back(std::move(routines_[i]));
-      else
+    for (size_t place : endedRoutines_) spareRoutines_.push_back(std::move(routines_[place]));
+    routineHoles_ += endedRoutines_.size();
+    endedRoutines_.clear();
+    // Closing up moves every entry after the first hole, so it waits until holes are many.
+    if (routineHoles_ * 2 > routines_.size()) {
+      size_t kept = 0;
+      for (size_t i = 0; i < routines_.size(); ++i) {
+        if (!routines_[i]) continue;
+        routines_[i]->place = kept;
+        routineWakes_[kept] = routineWakes_[i];
         routines_[kept++] = std::move(routines_[i]);
+      }
+      routines_.resize(kept);
+      routineWakes_.resize(kept);
+      routineHoles_ = 0;
     }
-    routines_.resize(kept);
   }
 }
 
 void Engine::StopRoutine(const RoutineHandle& handle) {
   for (auto& e : routines_) {
-    if (e->id != handle.Id() || e->stopped) continue;
+    if (!e || e->id != handle.Id() || e->stopped) continue;
     EndRoutine(*e);
     e->status->done = true;
     if (!e->running && e->handle) {
@@ -825,7 +847,7 @@ void Engine::StopRoutines(Component& owner) {
 size_t Engine::RoutineCount() const {
   size_t n = 0;
   for (auto& e : routines_)
-    if (!e->stopped) ++n;
+    if (e && !e->stopped) ++n;
   return n;
 }
 

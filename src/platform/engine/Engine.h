@@ -41,6 +41,7 @@ struct RoutineEntry {
   // The owner's other running routines, in the order they started.
   RoutineEntry* prevOfOwner = nullptr;
   RoutineEntry* nextOfOwner = nullptr;
+  size_t place = 0;  // in the engine's list of routines
 };
 
 // A service of the runtime that lives as long as the engine (physics world, input, audio journal ...).
@@ -280,8 +281,15 @@ class Engine {
 
   std::unique_ptr<RoutineEntry> NewRoutineEntry(Component& owner);
   // Marks a routine ended and takes it off its owner's list.
-  static void EndRoutine(RoutineEntry& e);
+  void EndRoutine(RoutineEntry& e);
+  RoutineEntry& AddRoutine(std::unique_ptr<RoutineEntry> entry);
+  // In the order they started; an ended one leaves a hole, closed up once holes are half the list.
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  // By place: when a wait for game seconds ends, so the pass decides it without a look at the
+  // entry; minus infinity for every other wait.
+  std::vector<double> routineWakes_;
+  std::vector<size_t> endedRoutines_;  // places of routines ended since the last pass
+  size_t routineHoles_ = 0;
   std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;
   uint64_t nextRoutineId_ = 1;
   bool runningRoutines_ = false;

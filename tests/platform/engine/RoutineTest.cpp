@@ -50,6 +50,10 @@ class Waiter : public Component {
     Holder h{&log, name};
     co_await WaitForSeconds(100.0);
   }
+  Routine Timed(std::string name, double seconds) {
+    co_await WaitForSeconds(seconds);
+    log.push_back(name + " at " + std::to_string(GetTime().frameCount));
+  }
   Routine StopsAll() {
     co_await NextFrame();
     StopAllRoutines();
@@ -149,6 +153,20 @@ TEST_F(EngineTest, StoppingAComponentsRoutinesEndsThemInStartOrderAndNoOthers) {
   EXPECT_EQ(engine.RoutineCount(), 1u);
   engine.StepFrames(30, 0.1);
   EXPECT_TRUE(Has(u->log, "game done")) << "a routine of another component on the object goes on";
+  EXPECT_EQ(engine.RoutineCount(), 0u);
+}
+
+TEST_F(EngineTest, WaitingRoutinesKeepTheirTimesAndOrderAsEndedOnesAreClearedAway) {
+  Waiter* w = engine.CreateObject("W")->AddComponent<Waiter>();
+  const double waits[] = {0.5, 1.0, 0.5, 1.0, 0.5, 0.5, 0.5, 1.0};
+  std::vector<RoutineHandle> handles;
+  for (int i = 0; i < 8; ++i) handles.push_back(w->StartRoutine(w->Timed("r" + std::to_string(i), waits[i])));
+  for (int i : {0, 1, 2, 4, 6}) w->StopRoutine(handles[static_cast<size_t>(i)]);
+  engine.Step(0.25);  // the pass clears the ended ones away
+  w->StartRoutine(w->Timed("late", 0.5));
+  EXPECT_EQ(engine.RoutineCount(), 4u);
+  engine.StepFrames(4, 0.25);
+  EXPECT_EQ(w->log, (std::vector<std::string>{"r5 at 2", "late at 3", "r3 at 4", "r7 at 4"}));
   EXPECT_EQ(engine.RoutineCount(), 0u);
 }
 
